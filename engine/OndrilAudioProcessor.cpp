@@ -1,0 +1,182 @@
+#include "engine/OndrilAudioProcessor.h"
+
+#include "engine/ParameterLayout.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double ticksPerSecond = 60.0;
+
+bool isSnapshotSlot (int slot)
+{
+    return slot >= 0 && slot < FieldSim::numSnapshotSlots;
+}
+} // namespace
+
+OndrilAudioProcessor::OndrilAudioProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "OndrilState", createParameterLayout())
+{
+    displayGrid = field.v;
+    displayWidth = field.width;
+    displayHeight = field.height;
+
+    cacheParameterPointers();
+}
+
+OndrilAudioProcessor::~OndrilAudioProcessor() = default;
+
+// The audio thread reaches every parameter it reads through pointers resolved here, once.
+void OndrilAudioProcessor::cacheParameterPointers()
+{
+    filtCutoffParam = parameters.getParameter ("filtCutoff");
+    filtResoParam = parameters.getParameter ("filtReso");
+    filtMorphParam = parameters.getParameter ("filtMorph");
+    grainSizeParam = parameters.getParameter ("grainSize");
+    grainMixParam = parameters.getParameter ("grainMix");
+    delayFeedbackParam = parameters.getParameter ("delayFeedback");
+    reverbSizeParam = parameters.getParameter ("reverbSize");
+    reverbMixParam = parameters.getParameter ("reverbMix");
+    stereoWidthParam = parameters.getParameter ("stereoWidth");
+    stereoPanParam = parameters.getParameter ("stereoPan");
+    shiftHzParam = parameters.getParameter ("shiftHz");
+
+    midiOutEnableRaw = parameters.getRawParameterValue ("midiOutEnable");
+    midiOutHighResRaw = parameters.getRawParameterValue ("midiOutHighRes");
+    midiOutChanRaw = parameters.getRawParameterValue ("midiOutChan");
+
+    for (size_t k = 0; k < ModulationSource::count; ++k)
+    {
+        sourceOutEnableRaw[k] = parameters.getRawParameterValue (indexedParameterId ("mo", static_cast<int> (k), "en"));
+        sourceOutCCRaw[k] = parameters.getRawParameterValue (indexedParameterId ("mo", static_cast<int> (k), "cc"));
+        lastSentCC[k] = -1;
+    }
+}
+
+const juce::String OndrilAudioProcessor::getName() const
+{
+    return "Ondril";
+}
+
+void OndrilAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    currentSampleRate = sampleRate;
+
+    dryBuffer.setSize (getTotalNumOutputChannels(), maximumExpectedSamplesPerBlock, false, false, true);
+
+    smoothedModulation.fill (0.0f);
+    tickInterval = std::max (1, static_cast<int> (std::lround (sampleRate / ticksPerSecond)));
+    tickCounter = 0;
+    autoGainFactor = 1.0f;
+    envelopeState = 0.0f;
+    lastSentCC.fill (-1);
+}
+
+void OndrilAudioProcessor::releaseResources()
+{
+}
+
+void OndrilAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
+{
+    const juce::ScopedNoDenormals noDenormals;
+}
+
+double OndrilAudioProcessor::getTailLengthSeconds() const
+{
+    return 0.0;
+}
+
+bool OndrilAudioProcessor::acceptsMidi() const
+{
+    return true;
+}
+
+bool OndrilAudioProcessor::producesMidi() const
+{
+    return true;
+}
+
+juce::AudioProcessorEditor* OndrilAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool OndrilAudioProcessor::hasEditor() const
+{
+    return true;
+}
+
+int OndrilAudioProcessor::getNumPrograms()
+{
+    return 1;
+}
+
+int OndrilAudioProcessor::getCurrentProgram()
+{
+    return 0;
+}
+
+void OndrilAudioProcessor::setCurrentProgram (int)
+{
+}
+
+// Hosts list the single program by name, and a VST3 program list may not hold an unnamed entry.
+const juce::String OndrilAudioProcessor::getProgramName (int)
+{
+    return "Default";
+}
+
+void OndrilAudioProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+void OndrilAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (const auto xml = parameters.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void OndrilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
+        parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+bool OndrilAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    const bool monoOrStereo = output == juce::AudioChannelSet::mono() || output == juce::AudioChannelSet::stereo();
+    return monoOrStereo && layouts.getMainInputChannelSet() == output;
+}
+
+void OndrilAudioProcessor::requestReseed()
+{
+    requestedSeed.exchange (static_cast<std::uint32_t> (rng()));
+    reseedRequested.exchange (true);
+}
+
+void OndrilAudioProcessor::requestSnapshotCapture (int slot)
+{
+    if (isSnapshotSlot (slot))
+        captureRequested[static_cast<size_t> (slot)].exchange (true);
+}
+
+void OndrilAudioProcessor::requestSnapshotClear (int slot)
+{
+    if (isSnapshotSlot (slot))
+        clearRequested[static_cast<size_t> (slot)].exchange (true);
+}
+
+void OndrilAudioProcessor::setParameterValue (const juce::String& parameterID, float plainValue)
+{
+    if (auto* parameter = parameters.getParameter (parameterID))
+        parameter->setValueNotifyingHost (parameter->getNormalisableRange().convertTo0to1 (plainValue));
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new OndrilAudioProcessor();
+}

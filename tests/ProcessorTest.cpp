@@ -1,0 +1,269 @@
+#include "ProcessorTestAccess.h"
+
+#include "engine/ParameterLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class Processor : public ::testing::Test
+{
+protected:
+    OndrilAudioProcessor processor;
+    ProcessorTestAccess engine { processor };
+};
+
+TEST_F (Processor, AnswersTheFrameworkQueries)
+{
+    EXPECT_EQ (processor.getName(), "Ondril");
+    EXPECT_TRUE (processor.acceptsMidi());
+    EXPECT_TRUE (processor.producesMidi());
+    EXPECT_FALSE (processor.isMidiEffect());
+    EXPECT_TRUE (processor.hasEditor());
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getNumPrograms(), 1);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    EXPECT_EQ (processor.getBypassParameter(), nullptr);
+    EXPECT_FALSE (processor.supportsDoublePrecisionProcessing());
+}
+
+TEST_F (Processor, DeclaresStereoBusesNamedInputAndOutput)
+{
+    ASSERT_EQ (processor.getBusCount (true), 1);
+    ASSERT_EQ (processor.getBusCount (false), 1);
+    EXPECT_EQ (processor.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (processor.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (processor.getMainBusNumInputChannels(), 2);
+    EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
+}
+
+TEST_F (Processor, AcceptsOnlyMonoOrStereoWithInputEqualToOutput)
+{
+    using Set = juce::AudioChannelSet;
+    struct LayoutCase
+    {
+        const char* name;
+        Set input, output;
+        bool supported;
+    };
+
+    const LayoutCase cases[] = {
+        { "mono to mono", Set::mono(), Set::mono(), true },
+        { "stereo to stereo", Set::stereo(), Set::stereo(), true },
+        { "stereo to mono", Set::stereo(), Set::mono(), false },
+        { "mono to stereo", Set::mono(), Set::stereo(), false },
+        { "no input, stereo out", Set::disabled(), Set::stereo(), false },
+        { "nothing at all", Set::disabled(), Set::disabled(), false },
+        { "5.1 to 5.1", Set::create5point1(), Set::create5point1(), false },
+        { "LCR to LCR", Set::createLCR(), Set::createLCR(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.input);
+        layout.outputBuses.add (c.output);
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.supported) << c.name;
+    }
+
+    EXPECT_FALSE (processor.checkBusesLayoutSupported ({})) << "missing buses";
+}
+
+TEST_F (Processor, StartsWithTheFieldOfSeedOneAsItsDisplayGrid)
+{
+    const FieldSim seedOne;
+    EXPECT_EQ (processor.field.v, seedOne.v);
+    EXPECT_EQ (processor.field.u, seedOne.u);
+    EXPECT_EQ (engine.displayGrid(), seedOne.v);
+    EXPECT_EQ (engine.displayWidth(), 128);
+    EXPECT_EQ (engine.displayHeight(), 96);
+    EXPECT_EQ (engine.tickInterval(), 800);
+    EXPECT_EQ (engine.currentSampleRate(), 48000.0);
+    EXPECT_EQ (engine.dryBuffer().getNumChannels(), 0);
+}
+
+TEST_F (Processor, CachesThePointersOfTheParametersTheAudioThreadReads)
+{
+    for (const auto& [id, pointer] : engine.modulatedParameters())
+        EXPECT_EQ (pointer, processor.parameters.getParameter (id)) << id;
+
+    for (const auto& [id, pointer] : engine.midiOutSwitches())
+        EXPECT_EQ (pointer, processor.parameters.getRawParameterValue (id)) << id;
+
+    for (int k = 0; k < ModulationSource::count; ++k)
+    {
+        const auto slot = static_cast<size_t> (k);
+        EXPECT_EQ (engine.sourceOutEnableRaw()[slot], processor.parameters.getRawParameterValue ("mo" + juce::String (k) + "en"));
+        EXPECT_EQ (engine.sourceOutCCRaw()[slot], processor.parameters.getRawParameterValue ("mo" + juce::String (k) + "cc"));
+        EXPECT_NE (engine.sourceOutCCRaw()[slot], nullptr);
+        EXPECT_EQ (engine.lastSentCC()[slot], -1);
+    }
+}
+
+TEST_F (Processor, TickIntervalIsTheNearestWholeSampleCountToASixtiethOfASecond)
+{
+    const std::pair<double, int> cases[] = {
+        { 44100.0, 735 }, { 48000.0, 800 }, { 22050.0, 368 }, { 96000.0, 1600 }, { 192000.0, 3200 },
+        { 30.0, 1 },      { 89.0, 1 },      { 1.0, 1 },
+    };
+
+    for (const auto& [sampleRate, interval] : cases)
+    {
+        processor.prepareToPlay (sampleRate, 256);
+        EXPECT_EQ (engine.tickInterval(), interval) << sampleRate;
+        EXPECT_EQ (engine.currentSampleRate(), sampleRate);
+    }
+}
+
+TEST_F (Processor, PrepareResetsBlockStateButKeepsTheFieldAndModulation)
+{
+    engine.modulationSums()[ModulationTarget::filterCutoff] = 0.7f;
+    engine.smoothedModulation().fill (0.3f);
+    engine.lastSentCC().fill (64);
+    engine.tickCounter() = 99;
+    engine.autoGainFactor() = 0.5f;
+    engine.envelopeState() = 0.8f;
+    processor.field.step (3);
+    const auto v = processor.field.v;
+
+    processor.prepareToPlay (44100.0, 512);
+
+    EXPECT_EQ (engine.modulationSums()[ModulationTarget::filterCutoff].load(), 0.7f);
+    EXPECT_EQ (processor.field.v, v);
+    for (float s : engine.smoothedModulation())
+        EXPECT_EQ (s, 0.0f);
+    for (int sent : engine.lastSentCC())
+        EXPECT_EQ (sent, -1);
+    EXPECT_EQ (engine.tickCounter(), 0);
+    EXPECT_EQ (engine.autoGainFactor(), 1.0f);
+    EXPECT_EQ (engine.envelopeState(), 0.0f);
+    EXPECT_EQ (engine.dryBuffer().getNumChannels(), 2);
+    EXPECT_EQ (engine.dryBuffer().getNumSamples(), 512);
+}
+
+TEST_F (Processor, DryBufferFollowsTheOutputChannelsAndLargestBlock)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor.setBusesLayout (mono));
+
+    processor.prepareToPlay (48000.0, 1024);
+    EXPECT_EQ (engine.dryBuffer().getNumChannels(), 1);
+    EXPECT_EQ (engine.dryBuffer().getNumSamples(), 1024);
+}
+
+TEST_F (Processor, SnapshotRequestsRaiseOnlyTheirOwnSlot)
+{
+    processor.requestSnapshotCapture (2);
+    processor.requestSnapshotClear (-1);
+    processor.requestSnapshotCapture (-1);
+    processor.requestSnapshotClear (2);
+
+    for (size_t slot = 0; slot < 2; ++slot)
+    {
+        EXPECT_FALSE (engine.captureRequested()[slot].load());
+        EXPECT_FALSE (engine.clearRequested()[slot].load());
+    }
+
+    processor.requestSnapshotCapture (1);
+    processor.requestSnapshotClear (0);
+    EXPECT_FALSE (engine.captureRequested()[0].load());
+    EXPECT_TRUE (engine.captureRequested()[1].load());
+    EXPECT_TRUE (engine.clearRequested()[0].load());
+    EXPECT_FALSE (engine.clearRequested()[1].load());
+}
+
+TEST_F (Processor, ReseedRequestCarriesAFreshSeedAndTheNewestWins)
+{
+    EXPECT_FALSE (engine.reseedRequested().load());
+    EXPECT_EQ (engine.requestedSeed().load(), 1u);
+
+    processor.requestReseed();
+    const auto first = engine.requestedSeed().load();
+    processor.requestReseed();
+    const auto second = engine.requestedSeed().load();
+
+    EXPECT_TRUE (engine.reseedRequested().load());
+    EXPECT_NE (first, second);
+}
+
+// Records what the processor tells the host about parameter changes.
+struct HostNotifications final : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        changes.emplace_back (index, value);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    std::vector<std::pair<int, float>> changes;
+};
+
+TEST_F (Processor, SetParameterValueHandsTheHostTheNormalisedValue)
+{
+    HostNotifications host;
+    processor.addListener (&host);
+
+    processor.setParameterValue ("feed", 0.0367f);
+    processor.setParameterValue ("nonsense", 0.5f);
+    processor.setParameterValue ("kill", 1.0f);
+    processor.setParameterValue ("filtCutoff", 20000.0f);
+
+    processor.removeListener (&host);
+
+    ASSERT_EQ (host.changes.size(), 3u);
+    EXPECT_EQ (host.changes[0].first, 0);
+    EXPECT_NEAR (host.changes[0].second, (0.0367f - 0.01f) / 0.08f, 1.0e-6f);
+    EXPECT_EQ (host.changes[1], std::make_pair (1, 1.0f));
+    EXPECT_EQ (host.changes[2].first, 42);
+    EXPECT_FLOAT_EQ (host.changes[2].second, 1.0f);
+    EXPECT_NEAR (processor.parameters.getRawParameterValue ("feed")->load(), 0.0367f, 1.0e-6f);
+}
+
+TEST_F (Processor, PassesAudioThroughUntouched)
+{
+    processor.prepareToPlay (48000.0, 64);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample (ch, i, std::sin (0.1f * static_cast<float> (i + 7 * ch)));
+    const juce::AudioBuffer<float> input (buffer);
+
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ (buffer.getSample (ch, i), input.getSample (ch, i));
+}
+
+TEST_F (Processor, StateRestoresEveryParameterIntoAnotherInstance)
+{
+    processor.setParameterValue ("feed", 0.03f);
+    processor.setParameterValue ("p2target", 7.0f);
+    processor.setParameterValue ("mo12cc", 99.0f);
+    processor.setParameterValue ("bypass", 1.0f);
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    ASSERT_GT (state.getSize(), 8u);
+    EXPECT_EQ (juce::String (static_cast<const char*> (state.getData()), 4), "VC2!");
+
+    OndrilAudioProcessor restored;
+    restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        EXPECT_EQ (restored.parameters.getRawParameterValue (id)->load(),
+                   processor.parameters.getRawParameterValue (id)->load())
+            << id;
+    }
+
+    EXPECT_EQ (restored.parameters.getRawParameterValue ("mo12cc")->load(), 99.0f);
+}
+} // namespace

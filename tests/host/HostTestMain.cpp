@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// Runs the hosted tests on the message thread of a real JUCE application, as a host would, then
+// quits with GoogleTest's result.
+class HostTestApplication final : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "OndrilHostTests"; }
+    const juce::String getApplicationVersion() override { return "1.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
+    {
+        juce::MessageManager::callAsync ([this] { runTests(); });
+    }
+
+    void shutdown() override {}
+
+private:
+    void runTests()
+    {
+        auto arguments = getCommandLineParameterArray();
+        arguments.insert (0, "OndrilHostTests");
+
+        std::vector<std::string> storage;
+        for (const auto& argument : arguments)
+            storage.push_back (argument.toStdString());
+
+        std::vector<char*> argv;
+        for (auto& s : storage)
+            argv.push_back (s.data());
+
+        int argc = static_cast<int> (argv.size());
+        ::testing::InitGoogleTest (&argc, argv.data());
+        setApplicationReturnValue (RUN_ALL_TESTS());
+        quit();
+    }
+};
+
+START_JUCE_APPLICATION (HostTestApplication)

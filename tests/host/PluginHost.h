@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Loads the built Ondril.vst3 bundle the way a VST3 host does. The bundle's path comes from the
+// environment variable ONDRIL_VST3, which the test runner sets.
+namespace PluginHost
+{
+juce::String bundlePath();
+
+// The description the host's scanner reads from the bundle.
+juce::PluginDescription describe();
+
+// A new plug-in instance, created for the given sample rate and block size but not yet prepared.
+std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate = 48000.0, int blockSize = 512);
+
+// The names of the programs in the plug-in's VST3 program lists, read through its unit
+// information as the VST3 validator reads them.
+juce::StringArray programListNames (juce::AudioPluginInstance& instance);
+} // namespace PluginHost
