@@ -1,3 +1,4 @@
+#include "ExpectedLayouts.h"
 #include "ProcessorTestAccess.h"
 
 #include "engine/ParameterLayout.h"
@@ -40,32 +41,8 @@ TEST_F (Processor, DeclaresStereoBusesNamedInputAndOutput)
 
 TEST_F (Processor, AcceptsOnlyMonoOrStereoWithInputEqualToOutput)
 {
-    using Set = juce::AudioChannelSet;
-    struct LayoutCase
-    {
-        const char* name;
-        Set input, output;
-        bool supported;
-    };
-
-    const LayoutCase cases[] = {
-        { "mono to mono", Set::mono(), Set::mono(), true },
-        { "stereo to stereo", Set::stereo(), Set::stereo(), true },
-        { "stereo to mono", Set::stereo(), Set::mono(), false },
-        { "mono to stereo", Set::mono(), Set::stereo(), false },
-        { "no input, stereo out", Set::disabled(), Set::stereo(), false },
-        { "nothing at all", Set::disabled(), Set::disabled(), false },
-        { "5.1 to 5.1", Set::create5point1(), Set::create5point1(), false },
-        { "LCR to LCR", Set::createLCR(), Set::createLCR(), false },
-    };
-
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.input);
-        layout.outputBuses.add (c.output);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.supported) << c.name;
-    }
+    for (const auto& c : expected::busLayoutCases())
+        EXPECT_EQ (processor.checkBusesLayoutSupported (c.layout()), c.supported) << c.name;
 
     EXPECT_FALSE (processor.checkBusesLayoutSupported ({})) << "missing buses";
 }

@@ -1,3 +1,4 @@
+#include "ExpectedLayouts.h"
 #include "ExpectedParameters.h"
 #include "PluginHost.h"
 
@@ -6,14 +7,6 @@
 namespace
 {
 using Set = juce::AudioChannelSet;
-
-juce::AudioProcessor::BusesLayout layoutOf (const Set& input, const Set& output)
-{
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (input);
-    layout.outputBuses.add (output);
-    return layout;
-}
 
 void fillWithSine (juce::AudioBuffer<float>& buffer, int blockIndex)
 {
@@ -79,30 +72,22 @@ TEST_F (HostedPlugin, ExposesEveryParameterInOrderWithItsDefault)
 
 TEST_F (HostedPlugin, AcceptsMonoAndStereoOnlyWithMatchingInputAndOutput)
 {
-    struct LayoutCase
+    for (const auto& c : expected::busLayoutCases())
     {
-        const char* name;
-        Set input, output;
-        bool supported;
-    };
+        // A VST3 host may switch buses off as it likes and the wrapper then feeds silence, so only
+        // the arrangements of enabled buses reach the plug-in's own check.
+        if (c.input.isDisabled() || c.output.isDisabled())
+            continue;
 
-    const LayoutCase cases[] = {
-        { "mono", Set::mono(), Set::mono(), true },
-        { "stereo", Set::stereo(), Set::stereo(), true },
-        { "stereo to mono", Set::stereo(), Set::mono(), false },
-        { "mono to stereo", Set::mono(), Set::stereo(), false },
-        { "5.1", Set::create5point1(), Set::create5point1(), false },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_EQ (instance->checkBusesLayoutSupported (layoutOf (c.input, c.output)), c.supported) << c.name;
+        EXPECT_EQ (instance->checkBusesLayoutSupported (c.layout()), c.supported) << c.name;
+    }
 }
 
 TEST_F (HostedPlugin, PassesAudioThroughInMonoAndStereo)
 {
     for (const auto& set : { Set::stereo(), Set::mono() })
     {
-        ASSERT_TRUE (instance->setBusesLayout (layoutOf (set, set)));
+        ASSERT_TRUE (instance->setBusesLayout (expected::BusLayoutCase { "", set, set, true }.layout()));
         instance->prepareToPlay (48000.0, 256);
 
         juce::AudioBuffer<float> buffer (set.size(), 256);
