@@ -173,7 +173,11 @@ void OndrilAudioProcessor::requestSnapshotClear (int slot)
 void OndrilAudioProcessor::setParameterValue (const juce::String& parameterID, float plainValue)
 {
     if (auto* parameter = parameters.getParameter (parameterID))
-        parameter->setValueNotifyingHost (parameter->getNormalisableRange().convertTo0to1 (plainValue));
+    {
+        // Clamped to the range first: the framework's conversion clamps too, but asserts on the way.
+        const auto& range = parameter->getNormalisableRange();
+        parameter->setValueNotifyingHost (range.convertTo0to1 (range.getRange().clipValue (plainValue)));
+    }
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
