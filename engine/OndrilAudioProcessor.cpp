@@ -25,6 +25,7 @@ OndrilAudioProcessor::OndrilAudioProcessor()
     displayHeight = field.height;
 
     cacheParameterPointers();
+    lastSentCC.fill (-1); // nothing sent yet
 }
 
 OndrilAudioProcessor::~OndrilAudioProcessor() = default;
@@ -52,7 +53,6 @@ void OndrilAudioProcessor::cacheParameterPointers()
     {
         sourceOutEnableRaw[k] = parameters.getRawParameterValue (indexedParameterId ("mo", static_cast<int> (k), "en"));
         sourceOutCCRaw[k] = parameters.getRawParameterValue (indexedParameterId ("mo", static_cast<int> (k), "cc"));
-        lastSentCC[k] = -1;
     }
 }
 
