@@ -1,5 +1,7 @@
 #include "engine/FieldSim.h"
 
+#include "engine/Numeric.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -14,16 +16,9 @@ constexpr float blobV = 0.5f;
 constexpr float blobU = 0.25f;
 constexpr float maxSampleCoordinate = 0.99999f;
 
-// True modulo: -1 wraps to n - 1 and n wraps to 0.
-int wrap (int a, int n)
-{
-    return ((a % n) + n) % n;
-}
-
-// 0 below 0, otherwise the smaller of a and 1.
 float clampUnit (float a)
 {
-    return a < 0.0f ? 0.0f : std::min (a, 1.0f);
+    return clamp (a, 0.0f, 1.0f);
 }
 
 // One of n consecutive integers starting at lo, by multiply and reject: the result depends only on
@@ -164,7 +159,7 @@ float FieldSim::sample (float x, float y) const
     if (width <= 0 || height <= 0)
         return 0.0f;
 
-    const auto clampCoordinate = [] (float a) { return a < 0.0f ? 0.0f : std::min (a, maxSampleCoordinate); };
+    const auto clampCoordinate = [] (float a) { return clamp (a, 0.0f, maxSampleCoordinate); };
 
     // Grid coordinates in which cell (i, j) has its centre at (i, j).
     const float fx = static_cast<float> (width) * clampCoordinate (x) - 0.5f;

@@ -79,11 +79,6 @@ void OndrilAudioProcessor::releaseResources()
 {
 }
 
-void OndrilAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-    const juce::ScopedNoDenormals noDenormals;
-}
-
 double OndrilAudioProcessor::getTailLengthSeconds() const
 {
     return 0.0;

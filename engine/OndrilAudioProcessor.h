@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/EngineParameters.h"
 #include "engine/FieldSim.h"
+#include "engine/ScanPaths.h"
 #include "engine/Vocabulary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -15,6 +17,9 @@
 class OndrilAudioProcessor final : public juce::AudioProcessor
 {
 public:
+    static constexpr int edgeCurvePoints = 16;
+    static constexpr int noPathBuffer = -1;
+
     OndrilAudioProcessor();
     ~OndrilAudioProcessor() override;
 
@@ -47,6 +52,18 @@ public:
     // Sets a parameter from a value in its own units, notifying the host. Unknown IDs do nothing.
     void setParameterValue (const juce::String& parameterID, float plainValue);
 
+    // Scan-path edits, on the message thread or the host's state thread, never the audio thread.
+    // An index outside 0..2 means the nearest valid one.
+    void setScanPath (int index, const ScanPath& points);
+    void clearScanPath (int index);
+    void resampleScanPath (int index);
+
+    // Whether the scan's published path is active (at least two points). Audio thread only.
+    bool hasScanPath (int index) noexcept;
+
+    // The editor's copy of the field's V as the last tick published it.
+    void copyDisplayGrid (std::vector<float>& out, int& width, int& height);
+
     juce::AudioProcessorValueTreeState parameters;
     FieldSim field;
 
@@ -62,12 +79,64 @@ public:
     std::atomic<float> lastSeedY { 0.5f };
     std::atomic<int> seedCounter { 0 };
 
+    // Held by every edit of the raw paths with its republication, and by every reader of the raw
+    // paths outside the audio thread. The audio thread never takes it.
+    juce::CriticalSection scanPathLock;
+    std::array<ScanPath, numScans> rawScanPaths;
+
 private:
     friend struct ProcessorTestAccess;
 
+    using ModulationSums = std::array<float, ModulationTarget::count>;
+
     void cacheParameterPointers();
 
+    // One block, in order.
+    void clearSurplusChannels (juce::AudioBuffer<float>& buffer);
+    void readHostTempo();
+    void followEnvelope (const juce::AudioBuffer<float>& buffer);
+    void takeRequests();
+    void installLoadedSnapshots();
+    void seedFromMidi (const juce::MidiBuffer& midi);
+    void stampSeed (int noteNumber, int velocity, float amount);
+    void runDueTicks (int numSamples);
+    void sendSourceValues (juce::MidiBuffer& midi);
+    void sendSourceCC (juce::MidiBuffer& midi, bool highRes, int channel, int source, float value);
+    void processEffectChain (juce::AudioBuffer<float>& buffer);
+    int copyDry (const juce::AudioBuffer<float>& buffer, int outputs);
+    void smoothModulation();
+    void processEffectStages (juce::AudioBuffer<float>& buffer);
+    void processFilterStage (juce::AudioBuffer<float>& buffer);
+    void processGrainStage (juce::AudioBuffer<float>& buffer);
+    void processShiftStage (juce::AudioBuffer<float>& buffer);
+    void processSpaceStage (juce::AudioBuffer<float>& buffer);
+    void processStereoStage (juce::AudioBuffer<float>& buffer);
+    void matchLevel (juce::AudioBuffer<float>& buffer, int outputs, float inputRms);
+    void mixDry (juce::AudioBuffer<float>& buffer, int outputs, int dryLength);
+
+    // One modulation tick, in order.
+    void runModulationTick();
+    void advanceField();
+    void readProbes (ModulationSums& sums);
+    void readEdges (ModulationSums& sums);
+    float readEdge (int edge, int link);
+    void readScans (ModulationSums& sums);
+    void readProximity (ModulationSums& sums);
+    void publishDisplayGrid();
+    juce::Point<float> probePosition (int probe) const noexcept;
+
+    // The audio thread's side of a published scan path: marks the active buffer as in use and
+    // returns it; no republication writes into a buffer in use.
+    int beginReadingPath (int index) noexcept;
+    void endReadingPath (int index) noexcept;
+
+    // Hands arrays decoded from a saved state to the next block, from any thread.
+    void handOverLoadedSnapshots (const std::array<std::vector<float>, FieldSim::numSnapshotSlots>& u,
+                                  const std::array<std::vector<float>, FieldSim::numSnapshotSlots>& v);
+
+    std::array<std::array<float, edgeCurvePoints>, numEdges> edgeHistory {};
     std::array<std::atomic<float>, ModulationTarget::count> modulationSums {};
+    std::array<float, numProbes> probeSmoothing {};
     std::array<float, ModulationTarget::count> smoothedModulation {};
 
     // Parameters whose normalised value takes modulation.
@@ -105,12 +174,30 @@ private:
     std::array<std::atomic<bool>, FieldSim::numSnapshotSlots> captureRequested {};
     std::array<std::atomic<bool>, FieldSim::numSnapshotSlots> clearRequested {};
 
+    // Snapshots restored from a saved state, waiting for the next block. The loader fills them
+    // under loadedSnapshotLock, which the audio thread only tries: when busy, the flag stays
+    // raised and the next block takes it.
+    std::array<std::vector<float>, FieldSim::numSnapshotSlots> loadedSnapshotU;
+    std::array<std::vector<float>, FieldSim::numSnapshotSlots> loadedSnapshotV;
+    std::atomic<bool> snapshotsLoaded { false };
+    juce::SpinLock loadedSnapshotLock;
+
     juce::SpinLock displayLock;
     std::vector<float> displayGrid;
     int displayWidth = 0;
     int displayHeight = 0;
 
+    // The resampled form of each path, double-buffered: writers fill the buffer that is neither
+    // active nor in use, then switch to it with one exchange.
+    std::array<std::array<ResampledPath, 2>, numScans> resampledPaths {};
+    std::array<std::array<int, 2>, numScans> resampledCounts {};
+    std::array<std::atomic<int>, numScans> activePathBuffer {};
+    std::array<std::atomic<int>, numScans> pathBufferInUse { { { noPathBuffer }, { noPathBuffer }, { noPathBuffer } } };
+
+    std::array<double, numScans> scanPhase {};
+
     float envelopeState = 0.0f;
+    EngineParameters params { parameters };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndrilAudioProcessor)
 };

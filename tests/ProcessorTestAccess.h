@@ -25,6 +25,40 @@ struct ProcessorTestAccess
     auto& displayGrid() { return processor.displayGrid; }
     int displayWidth() const { return processor.displayWidth; }
     int displayHeight() const { return processor.displayHeight; }
+    auto& displayLock() { return processor.displayLock; }
+
+    auto& probeSmoothing() { return processor.probeSmoothing; }
+    auto& edgeHistory() { return processor.edgeHistory; }
+    auto& scanPhase() { return processor.scanPhase; }
+    auto& hostBpm() { return processor.hostBpm; }
+    void runModulationTick() { processor.runModulationTick(); }
+
+    auto& resampledPaths() { return processor.resampledPaths; }
+    auto& resampledCounts() { return processor.resampledCounts; }
+    auto& activePathBuffer() { return processor.activePathBuffer; }
+
+    // Copies the published form of a path the way the audio thread reads it; returns its count.
+    int readPublishedPath (int index, ResampledPath& out)
+    {
+        const int buffer = processor.beginReadingPath (index);
+        const auto path = static_cast<size_t> (index);
+        out = processor.resampledPaths[path][static_cast<size_t> (buffer)];
+        const int count = processor.resampledCounts[path][static_cast<size_t> (buffer)];
+        processor.endReadingPath (index);
+        return count;
+    }
+
+    using SnapshotArrays = std::array<std::vector<float>, FieldSim::numSnapshotSlots>;
+    void handOverLoadedSnapshots (const SnapshotArrays& u, const SnapshotArrays& v) { processor.handOverLoadedSnapshots (u, v); }
+    auto& loadedSnapshotLock() { return processor.loadedSnapshotLock; }
+    auto& snapshotsLoaded() { return processor.snapshotsLoaded; }
+
+    void sendSourceCC (juce::MidiBuffer& midi, bool highRes, int channel, int source, float value)
+    {
+        processor.sendSourceCC (midi, highRes, channel, source, value);
+    }
+    void matchLevel (juce::AudioBuffer<float>& buffer, int outputs, float inputRms) { processor.matchLevel (buffer, outputs, inputRms); }
+    void mixDry (juce::AudioBuffer<float>& buffer, int outputs, int dryLength) { processor.mixDry (buffer, outputs, dryLength); }
 
     // The cached pointer of each parameter whose normalised value takes modulation, by ID.
     std::vector<std::pair<const char*, juce::RangedAudioParameter*>> modulatedParameters() const
