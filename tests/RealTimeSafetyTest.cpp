@@ -1,0 +1,144 @@
+#include "ProcessorTestAccess.h"
+#include "RealTimeWatch.h"
+
+#include "engine/ParameterLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+// A host's play head with a steady tempo.
+struct SteadyPlayHead final : juce::AudioPlayHead
+{
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (132.0);
+        return info;
+    }
+};
+
+// Every source routed, every source sent as 14-bit controllers, paths on every scan.
+void routeEverything (OndrilAudioProcessor& processor, bool synced)
+{
+    for (int i = 0; i < numProbes; ++i)
+        processor.setParameterValue (indexedParameterId ("p", i, "target"), static_cast<float> (i + 1));
+
+    for (int i = 0; i < numEdges; ++i)
+    {
+        processor.setParameterValue (indexedParameterId ("e", i, "conn"), static_cast<float> (i + 1));
+        processor.setParameterValue (indexedParameterId ("e", i, "read"), static_cast<float> (i % 3));
+        processor.setParameterValue (indexedParameterId ("e", i, "target"), static_cast<float> (i + 5));
+    }
+
+    for (int i = 0; i < numScans; ++i)
+    {
+        processor.setParameterValue (indexedParameterId ("s", i, "target"), static_cast<float> (i + 9));
+        processor.setParameterValue (indexedParameterId ("s", i, "sync"), synced ? 1.0f : 0.0f);
+        processor.setParameterValue (indexedParameterId ("s", i, "div"), static_cast<float> (i + 5));
+        const float y = 0.2f + 0.3f * static_cast<float> (i);
+        processor.setScanPath (i, { { 0.1f, y }, { 0.5f, y + 0.1f }, { 0.9f, y } });
+    }
+
+    for (int k = 0; k < ModulationSource::count; ++k)
+        processor.setParameterValue (indexedParameterId ("mo", k, "en"), 1.0f);
+
+    for (const auto* id : { "flow", "midiOutEnable", "midiOutHighRes", "autoGain", "filterEnable", "grainEnable",
+                            "shiftEnable", "spaceEnable", "stereoEnable" })
+        processor.setParameterValue (id, 1.0f);
+
+    processor.setParameterValue ("proxPair", 1.0f);
+    processor.setParameterValue ("proxTarget", 13.0f);
+    processor.setParameterValue ("envTarget", 12.0f);
+    processor.setParameterValue ("mix", 0.5f);
+}
+
+void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+}
+
+struct Configuration
+{
+    juce::AudioChannelSet channels;
+    bool morph;
+    bool synced;
+};
+
+TEST (RealTimeSafety, TheWatchSeesAllocationsAndLocks)
+{
+    if (! RealTimeWatch::isSupported())
+        GTEST_SKIP() << "no allocator to watch in this build";
+
+    juce::CriticalSection lock;
+    RealTimeWatch watch;
+    std::vector<int> numbers (100);
+    juce::HeapBlock<float> block (100);
+    const juce::ScopedLock scoped (lock);
+    EXPECT_GE (watch.allocations(), 2);
+    EXPECT_EQ (watch.locks(), 1);
+}
+
+// Many blocks of every size a host may send, in every layout and mode, with MIDI seeds, requests
+// and restored snapshots: processBlock never touches the heap and never takes a lock that waits.
+TEST (RealTimeSafety, ProcessBlockNeitherAllocatesNorLocks)
+{
+    if (! RealTimeWatch::isSupported())
+        GTEST_SKIP() << "no allocator to watch in this build";
+
+    constexpr int preparedBlockSize = 4096;
+    const int blockSizes[] = { 0, 1, 31, 512, 4096, 3 * preparedBlockSize };
+    const Configuration configurations[] = { { juce::AudioChannelSet::stereo(), false, false },
+                                             { juce::AudioChannelSet::stereo(), true, true },
+                                             { juce::AudioChannelSet::mono(), false, true },
+                                             { juce::AudioChannelSet::mono(), true, false } };
+    juce::Random random (7);
+
+    for (const auto& configuration : configurations)
+    {
+        OndrilAudioProcessor processor;
+        ProcessorTestAccess engine { processor };
+        SteadyPlayHead playHead;
+        processor.setPlayHead (&playHead);
+        ASSERT_TRUE (processor.setBusesLayout ({ { configuration.channels }, { configuration.channels } }));
+        processor.prepareToPlay (48000.0, preparedBlockSize);
+        routeEverything (processor, configuration.synced);
+        processor.setParameterValue ("morphEnable", configuration.morph ? 1.0f : 0.0f);
+
+        const std::vector<float> grid (12288, 0.25f);
+        engine.handOverLoadedSnapshots ({ grid, grid }, { grid, grid });
+
+        juce::AudioBuffer<float> buffer (configuration.channels.size(), 3 * preparedBlockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (2048); // as the framework's VST3 wrapper does
+
+        for (int round = 0; round < 3; ++round)
+        {
+            for (const int size : blockSizes)
+            {
+                buffer.setSize (buffer.getNumChannels(), size, false, false, true);
+                fillWithNoise (buffer, random);
+                midi.clear();
+                midi.addEvent (juce::MidiMessage::noteOn (1, 40 + size % 50, 0.8f), 0);
+                midi.addEvent (juce::MidiMessage::noteOn (2, 90, 0.3f), std::max (0, size - 1));
+                const juce::uint8 sysex[] = { 0x7d, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 };
+                midi.addEvent (juce::MidiMessage::createSysExMessage (sysex, static_cast<int> (sizeof (sysex))), 0);
+                processor.requestReseed();
+                processor.requestSnapshotCapture (round % 2);
+                processor.requestSnapshotClear (1 - round % 2);
+
+                RealTimeWatch watch;
+                processor.processBlock (buffer, midi);
+                EXPECT_EQ (watch.allocations(), 0) << "block of " << size << " samples";
+                EXPECT_EQ (watch.locks(), 0) << "block of " << size << " samples";
+            }
+        }
+
+        processor.setPlayHead (nullptr);
+    }
+}
+} // namespace

@@ -140,4 +140,85 @@ TEST_F (HostedPlugin, StateSavedFromOneInstanceRestoresIntoAnother)
     restored->getStateInformation (restoredState);
     EXPECT_EQ (restoredState, state);
 }
+// Probe 1 sits at (0.3, 0.34) by default: note 54 and velocity 43 seed right under it.
+constexpr int noteUnderFirstProbe = 54;
+constexpr int velocityUnderFirstProbe = 43;
+
+// The controller values that leave an instance over a few blocks with probe 1 sent as a 7-bit
+// controller, after an optional note-on in the first block.
+std::vector<int> firstProbeControllerValues (juce::AudioPluginInstance& plugin, bool seed)
+{
+    plugin.prepareToPlay (48000.0, 512);
+    std::vector<int> values;
+    juce::AudioBuffer<float> buffer (2, 512);
+
+    for (int block = 0; block < 6; ++block)
+    {
+        buffer.clear();
+        juce::MidiBuffer midi;
+        if (seed && block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, noteUnderFirstProbe, static_cast<juce::uint8> (velocityUnderFirstProbe)), 0);
+
+        plugin.processBlock (buffer, midi);
+
+        for (const auto event : midi)
+        {
+            const auto message = event.getMessage();
+            if (message.isController() && message.getControllerNumber() == 20)
+                values.push_back (message.getControllerValue());
+        }
+    }
+
+    plugin.releaseResources();
+    return values;
+}
+
+// A VST3 host knows parameters by number; the layout's order tells which is which.
+juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& plugin, const juce::String& id)
+{
+    for (size_t index = 0; index < expected::parameters.size(); ++index)
+        if (id == expected::parameters[index].id)
+            return plugin.getParameters()[static_cast<int> (index)];
+    return nullptr;
+}
+
+// The field is only seen from outside through what it modulates: a note-on under a probe raises
+// that probe's value, which leaves as a MIDI controller.
+TEST_F (HostedPlugin, NoteOnsSeedTheFieldUnderTheProbes)
+{
+    auto unseeded = PluginHost::createInstance();
+    ASSERT_NE (unseeded, nullptr);
+
+    for (auto* plugin : { instance.get(), unseeded.get() })
+        for (const auto* id : { "midiOutEnable", "mo0en", "brimAmount" })
+        {
+            auto* parameter = parameterWithId (*plugin, id);
+            ASSERT_NE (parameter, nullptr) << id;
+            parameter->setValueNotifyingHost (1.0f);
+        }
+
+    const auto seeded = firstProbeControllerValues (*instance, true);
+    const auto still = firstProbeControllerValues (*unseeded, false);
+    ASSERT_FALSE (seeded.empty());
+    ASSERT_FALSE (still.empty());
+    EXPECT_GT (seeded.back(), still.back() + 20) << "the seed raises V under the probe";
+}
+
+TEST_F (HostedPlugin, NoIncomingMidiComesBackOut)
+{
+    instance->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+
+    for (int block = 0; block < 4; ++block)
+    {
+        fillWithSine (buffer, block);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + block, 0.8f), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (2, 20, 64), 10);
+        midi.addEvent (juce::MidiMessage::noteOff (1, 60 + block), 200);
+
+        instance->processBlock (buffer, midi);
+        EXPECT_TRUE (midi.isEmpty()) << "block " << block;
+    }
+}
 } // namespace
