@@ -316,12 +316,6 @@ void OndrilAudioProcessor::processEffectStages (juce::AudioBuffer<float>& buffer
         processStereoStage (buffer);
 }
 
-// The effect stages themselves are not built yet: each passes the audio through unchanged.
-void OndrilAudioProcessor::processFilterStage (juce::AudioBuffer<float>&) {}
-void OndrilAudioProcessor::processGrainStage (juce::AudioBuffer<float>&) {}
-void OndrilAudioProcessor::processShiftStage (juce::AudioBuffer<float>&) {}
-void OndrilAudioProcessor::processSpaceStage (juce::AudioBuffer<float>&) {}
-void OndrilAudioProcessor::processStereoStage (juce::AudioBuffer<float>&) {}
 
 // Follows the input's level with a smoothed gain, unless either side is nearly silent.
 void OndrilAudioProcessor::matchLevel (juce::AudioBuffer<float>& buffer, int outputs, float inputRms)

@@ -38,6 +38,7 @@ struct EngineParameters
     Value envSense, envAttack, envRelease, envTarget, envDepth;
     Value brimEnable, brimAmount;
     Value filterEnable, grainEnable, shiftEnable, spaceEnable, stereoEnable;
+    Value grainDensity, grainSpread, shiftMix, delayTime, delaySync, delayDivision, delayMix;
     Value mix, outputGain, autoGain, bypass;
 };
 

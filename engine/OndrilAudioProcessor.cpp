@@ -65,6 +65,12 @@ void OndrilAudioProcessor::prepareToPlay (double sampleRate, int maximumExpected
 {
     currentSampleRate = sampleRate;
 
+    const int stageChannels = std::max (1, getTotalNumOutputChannels());
+    filter.prepare (sampleRate, stageChannels);
+    grains.prepare (sampleRate, stageChannels);
+    shifter.prepare (sampleRate, stageChannels);
+    delayLine.prepare (sampleRate, stageChannels);
+
     dryBuffer.setSize (getTotalNumOutputChannels(), maximumExpectedSamplesPerBlock, false, false, true);
 
     smoothedModulation.fill (0.0f);

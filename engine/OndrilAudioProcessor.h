@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/DelayLine.h"
 #include "engine/EngineParameters.h"
 #include "engine/FieldSim.h"
+#include "engine/FrequencyShifter.h"
+#include "engine/GrainEngine.h"
+#include "engine/MorphFilter.h"
 #include "engine/ScanPaths.h"
+#include "engine/StereoStage.h"
 #include "engine/Vocabulary.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -58,8 +63,8 @@ public:
     void clearScanPath (int index);
     void resampleScanPath (int index);
 
-    // Whether the scan's published path is active (at least two points). Audio thread only.
-    bool hasScanPath (int index) noexcept;
+    // Whether the scan's published path is active (at least two points). Safe on any thread.
+    bool hasScanPath (int index) const noexcept;
 
     // The editor's copy of the field's V as the last tick published it.
     void copyDisplayGrid (std::vector<float>& out, int& width, int& height);
@@ -89,6 +94,13 @@ private:
 
     using ModulationSums = std::array<float, ModulationTarget::count>;
 
+    // The effect chain, in the order the block runs it.
+    MorphFilter filter;
+    GrainEngine grains;
+    FrequencyShifter shifter;
+    DelayLine delayLine;
+    StereoStage stereo;
+
     void cacheParameterPointers();
 
     // One block, in order.
@@ -111,6 +123,8 @@ private:
     void processShiftStage (juce::AudioBuffer<float>& buffer);
     void processSpaceStage (juce::AudioBuffer<float>& buffer);
     void processStereoStage (juce::AudioBuffer<float>& buffer);
+    float modulatedValue (const juce::RangedAudioParameter& parameter, int target) const noexcept;
+    float modulatedPlainValue (const juce::RangedAudioParameter& parameter, int target) const noexcept;
     void matchLevel (juce::AudioBuffer<float>& buffer, int outputs, float inputRms);
     void mixDry (juce::AudioBuffer<float>& buffer, int outputs, int dryLength);
 
@@ -190,7 +204,7 @@ private:
     // The resampled form of each path, double-buffered: writers fill the buffer that is neither
     // active nor in use, then switch to it with one exchange.
     std::array<std::array<ResampledPath, 2>, numScans> resampledPaths {};
-    std::array<std::array<int, 2>, numScans> resampledCounts {};
+    std::array<std::array<std::atomic<int>, 2>, numScans> resampledCounts {};
     std::array<std::atomic<int>, numScans> activePathBuffer {};
     std::array<std::atomic<int>, numScans> pathBufferInUse { { { noPathBuffer }, { noPathBuffer }, { noPathBuffer } } };
 

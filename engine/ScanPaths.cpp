@@ -93,17 +93,16 @@ void OndrilAudioProcessor::resampleScanPath (int index)
         std::this_thread::yield();
 
     const auto b = static_cast<size_t> (buffer);
-    resampledCounts[path][b] = resamplePath (rawScanPaths[path], resampledPaths[path][b]);
+    resampledCounts[path][b].store (resamplePath (rawScanPaths[path], resampledPaths[path][b]));
     activePathBuffer[path].exchange (buffer);
 }
 
-bool OndrilAudioProcessor::hasScanPath (int index) noexcept
+// The counts are atomics, so this needs no part in the readers' protocol: it reads one count of
+// a complete publication, the current one or one just replaced.
+bool OndrilAudioProcessor::hasScanPath (int index) const noexcept
 {
     const auto path = static_cast<size_t> (index);
-    const int buffer = beginReadingPath (index);
-    const bool active = resampledCounts[path][static_cast<size_t> (buffer)] >= 2;
-    endReadingPath (index);
-    return active;
+    return resampledCounts[path][static_cast<size_t> (activePathBuffer[path].load())].load() >= 2;
 }
 
 // Marks the buffer before trusting it: if the active index changed between the load and the mark,

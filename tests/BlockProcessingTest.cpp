@@ -33,7 +33,12 @@ struct TempoPlayHead final : juce::AudioPlayHead
 class BlockProcessing : public ::testing::Test
 {
 protected:
-    void SetUp() override { processor.prepareToPlay (48000.0, 512); }
+    // The frame around the stages is measured with every stage off (the filter is on by default).
+    void SetUp() override
+    {
+        set ("filterEnable", 0.0f);
+        processor.prepareToPlay (48000.0, 512);
+    }
 
     void set (const char* id, float plainValue) { processor.setParameterValue (id, plainValue); }
 

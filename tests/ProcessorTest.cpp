@@ -200,8 +200,9 @@ TEST_F (Processor, SetParameterValueHandsTheHostTheNormalisedValue)
     EXPECT_NEAR (processor.parameters.getRawParameterValue ("feed")->load(), 0.0367f, 1.0e-6f);
 }
 
-TEST_F (Processor, PassesAudioThroughUntouched)
+TEST_F (Processor, WithEveryStageOffPassesAudioThroughUntouched)
 {
+    processor.setParameterValue ("filterEnable", 0.0f); // the only stage on by default
     processor.prepareToPlay (48000.0, 64);
 
     juce::AudioBuffer<float> buffer (2, 64);

@@ -40,12 +40,7 @@ struct ProcessorTestAccess
     // Copies the published form of a path the way the audio thread reads it; returns its count.
     int readPublishedPath (int index, ResampledPath& out)
     {
-        const int buffer = processor.beginReadingPath (index);
-        const auto path = static_cast<size_t> (index);
-        out = processor.resampledPaths[path][static_cast<size_t> (buffer)];
-        const int count = processor.resampledCounts[path][static_cast<size_t> (buffer)];
-        processor.endReadingPath (index);
-        return count;
+        return readPublishedPathStalling (index, out, [] {});
     }
 
     using SnapshotArrays = std::array<std::vector<float>, FieldSim::numSnapshotSlots>;
@@ -81,6 +76,24 @@ struct ProcessorTestAccess
         return { { "midiOutEnable", processor.midiOutEnableRaw },
                  { "midiOutHighRes", processor.midiOutHighResRaw },
                  { "midiOutChan", processor.midiOutChanRaw } };
+    }
+
+    // As readPublishedPath, but calls `midway` halfway through the copy, as a reader pre-empted in
+    // the middle of its read would stall: a writer that does not respect the read has time to
+    // overwrite the buffer.
+    template <typename Midway>
+    int readPublishedPathStalling (int index, ResampledPath& out, Midway&& midway)
+    {
+        const int buffer = processor.beginReadingPath (index);
+        const auto path = static_cast<size_t> (index);
+        const auto& source = processor.resampledPaths[path][static_cast<size_t> (buffer)];
+        const auto half = static_cast<std::ptrdiff_t> (source.size() / 2);
+        std::copy (source.begin(), source.begin() + half, out.begin());
+        midway();
+        std::copy (source.begin() + half, source.end(), out.begin() + half);
+        const int count = processor.resampledCounts[path][static_cast<size_t> (buffer)];
+        processor.endReadingPath (index);
+        return count;
     }
 
     OndrilAudioProcessor& processor;

@@ -18,6 +18,8 @@ void fillWithSine (juce::AudioBuffer<float>& buffer, int blockIndex)
         }
 }
 
+void setNormalised (juce::AudioPluginInstance& plugin, const char* id, float normalised);
+
 class HostedPlugin : public ::testing::Test
 {
 protected:
@@ -83,8 +85,10 @@ TEST_F (HostedPlugin, AcceptsMonoAndStereoOnlyWithMatchingInputAndOutput)
     }
 }
 
-TEST_F (HostedPlugin, PassesAudioThroughInMonoAndStereo)
+TEST_F (HostedPlugin, WithEveryStageOffPassesAudioThroughInMonoAndStereo)
 {
+    setNormalised (*instance, "filterEnable", 0.0f); // the only stage on by default
+
     for (const auto& set : { Set::stereo(), Set::mono() })
     {
         ASSERT_TRUE (instance->setBusesLayout (expected::BusLayoutCase { "", set, set, true }.layout()));
@@ -219,6 +223,91 @@ TEST_F (HostedPlugin, NoIncomingMidiComesBackOut)
 
         instance->processBlock (buffer, midi);
         EXPECT_TRUE (midi.isEmpty()) << "block " << block;
+    }
+}
+void setNormalised (juce::AudioPluginInstance& plugin, const char* id, float normalised)
+{
+    auto* parameter = parameterWithId (plugin, id);
+    ASSERT_NE (parameter, nullptr) << id;
+    parameter->setValueNotifyingHost (normalised);
+}
+
+// The envelope leaves as controller 32, and in 14-bit mode its least significant part on 64.
+TEST_F (HostedPlugin, ControllersReachTheHostInSevenAndFourteenBits)
+{
+    for (const bool highRes : { false, true })
+    {
+        auto plugin = PluginHost::createInstance();
+        ASSERT_NE (plugin, nullptr);
+        setNormalised (*plugin, "midiOutEnable", 1.0f);
+        setNormalised (*plugin, "mo12en", 1.0f);
+        setNormalised (*plugin, "midiOutHighRes", highRes ? 1.0f : 0.0f);
+        plugin->prepareToPlay (48000.0, 256);
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        fillWithSine (buffer, 0);
+        juce::MidiBuffer midi;
+        plugin->processBlock (buffer, midi);
+
+        std::vector<int> controllers;
+        for (const auto event : midi)
+        {
+            const auto message = event.getMessage();
+            EXPECT_TRUE (message.isController());
+            EXPECT_EQ (message.getChannel(), 1);
+            controllers.push_back (message.getControllerNumber());
+        }
+        const std::vector<int> expected = highRes ? std::vector<int> { 32, 64 } : std::vector<int> { 32 };
+        EXPECT_EQ (controllers, expected);
+    }
+}
+
+// Long runs, in a suite of their own so that they run beside the quick ones.
+class HostedPluginEndurance : public HostedPlugin
+{
+};
+
+// Every stage on, modulation routed to their targets, full-scale noise: nothing escapes the clip.
+TEST_F (HostedPluginEndurance, EveryStageOnKeepsAMinuteOfNoiseFiniteAndBounded)
+{
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto plugin = PluginHost::createInstance (sampleRate, 512);
+        ASSERT_NE (plugin, nullptr);
+
+        for (const auto* id : { "filterEnable", "grainEnable", "grainMix", "shiftEnable", "spaceEnable",
+                                "delayFeedback", "reverbMix", "stereoEnable", "flow", "filtReso" })
+            setNormalised (*plugin, id, 1.0f);
+
+        for (const auto* id : { "p0target", "p1target", "p2target", "p3target", "envTarget" })
+            setNormalised (*plugin, id, 0.85f); // the later targets: delay, pan, width, volume, shift
+        setNormalised (*plugin, "envDepth", 1.0f);
+
+        plugin->prepareToPlay (sampleRate, 512);
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::Random random (5);
+        float peak = 0.0f;
+
+        for (int block = 0; block < static_cast<int> (60.0 * sampleRate / 512.0); ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, 2.0f * random.nextFloat() - 1.0f);
+
+            juce::MidiBuffer midi;
+            plugin->processBlock (buffer, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                {
+                    const float x = buffer.getSample (ch, i);
+                    ASSERT_TRUE (std::isfinite (x)) << sampleRate << " Hz, block " << block;
+                    peak = std::max (peak, std::abs (x));
+                }
+        }
+
+        EXPECT_LT (peak, 2.0f) << sampleRate;
+        EXPECT_GT (peak, 0.01f) << sampleRate << ": the chain still makes sound";
     }
 }
 } // namespace
