@@ -106,6 +106,12 @@ void OndrilAudioProcessor::takeRequests()
     if (reseedRequested.exchange (false))
         field.reseed (requestedSeed.load());
 
+    // While the state writer copies the snapshot slots, the slot requests wait for the next block.
+    const juce::SpinLock::ScopedTryLockType slotsFree (snapshotLock);
+
+    if (! slotsFree.isLocked())
+        return;
+
     for (int slot = 0; slot < FieldSim::numSnapshotSlots; ++slot)
         if (captureRequested[static_cast<size_t> (slot)].exchange (false))
             field.captureSnapshot (slot);
@@ -129,15 +135,28 @@ void OndrilAudioProcessor::installLoadedSnapshots()
         return;
 
     for (int slot = 0; slot < FieldSim::numSnapshotSlots; ++slot)
-        field.setSnapshot (slot, loadedSnapshotU[static_cast<size_t> (slot)], loadedSnapshotV[static_cast<size_t> (slot)]);
+        field.exchangeSnapshot (slot, loadedSnapshotU[static_cast<size_t> (slot)], loadedSnapshotV[static_cast<size_t> (slot)]);
 }
 
+// The arrays keep room for a whole grid whatever their length: they become the field's slots, and
+// a later capture into a slot must find the room it needs.
 void OndrilAudioProcessor::handOverLoadedSnapshots (const std::array<std::vector<float>, FieldSim::numSnapshotSlots>& u,
                                                     const std::array<std::vector<float>, FieldSim::numSnapshotSlots>& v)
 {
     const juce::SpinLock::ScopedLockType lock (loadedSnapshotLock);
-    loadedSnapshotU = u;
-    loadedSnapshotV = v;
+    const auto gridCells = static_cast<size_t> (field.width * field.height);
+    const auto fill = [gridCells] (std::vector<float>& pending, const std::vector<float>& values)
+    {
+        pending.reserve (std::max (values.size(), gridCells));
+        pending.assign (values.begin(), values.end());
+    };
+
+    for (size_t slot = 0; slot < u.size(); ++slot)
+    {
+        fill (loadedSnapshotU[slot], u[slot]);
+        fill (loadedSnapshotV[slot], v[slot]);
+    }
+
     snapshotsLoaded.exchange (true);
 }
 

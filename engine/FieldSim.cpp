@@ -204,3 +204,14 @@ void FieldSim::setSnapshot (int slot, const std::vector<float>& srcU, const std:
     snapshotV[s].assign (srcV.begin(), srcV.end());
     snapshotPresent[s].store (true);
 }
+
+void FieldSim::exchangeSnapshot (int slot, std::vector<float>& srcU, std::vector<float>& srcV) noexcept
+{
+    if (srcU.empty() || srcU.size() != srcV.size())
+        return;
+
+    const auto s = static_cast<size_t> (slot);
+    snapshotU[s].swap (srcU);
+    snapshotV[s].swap (srcV);
+    snapshotPresent[s].store (true);
+}

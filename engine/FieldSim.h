@@ -35,6 +35,10 @@ struct FieldSim
     void clearSnapshot (int slot);
     void setSnapshot (int slot, const std::vector<float>& srcU, const std::vector<float>& srcV);
 
+    // As setSnapshot, but trades arrays with the caller instead of copying them, so that nothing is
+    // allocated whatever their length; the caller gets the slot's previous arrays back.
+    void exchangeSnapshot (int slot, std::vector<float>& srcU, std::vector<float>& srcV) noexcept;
+
     int width = defaultWidth;
     int height = defaultHeight;
     std::vector<float> u;

@@ -69,6 +69,19 @@ public:
     // The editor's copy of the field's V as the last tick published it.
     void copyDisplayGrid (std::vector<float>& out, int& width, int& height);
 
+    // Saved-state text forms.
+    juce::String scanPathToText (int index);
+    void setScanPathFromText (int index, const juce::String& text);
+    static std::vector<float> decodeFloatArray (const juce::String& text);
+
+    // Factory presets, on the message thread. They are not host programs.
+    int getNumFactoryPresets() const;
+    juce::String getFactoryPresetName (int index) const;
+    void loadFactoryPreset (int index);
+
+    // Rerolls the patch, keeping the sections whose lock is set. Message thread only.
+    void randomizePatch (bool lockField, bool lockRouting, bool lockEffects, bool lockMorph);
+
     juce::AudioProcessorValueTreeState parameters;
     FieldSim field;
 
@@ -102,6 +115,13 @@ private:
     StereoStage stereo;
 
     void cacheParameterPointers();
+
+    // Every parameter back to its default, notifying the host; then the three scan paths emptied.
+    void resetParametersToDefaults();
+    void clearAllScanPaths();
+
+    // The reroll with a given random source, so that its draws can be followed.
+    void randomizePatch (juce::Random& random, bool lockField, bool lockRouting, bool lockEffects, bool lockMorph);
 
     // One block, in order.
     void clearSurplusChannels (juce::AudioBuffer<float>& buffer);
@@ -143,6 +163,8 @@ private:
     // returns it; no republication writes into a buffer in use.
     int beginReadingPath (int index) noexcept;
     void endReadingPath (int index) noexcept;
+
+    juce::ValueTree snapshotsAsTree();
 
     // Hands arrays decoded from a saved state to the next block, from any thread.
     void handOverLoadedSnapshots (const std::array<std::vector<float>, FieldSim::numSnapshotSlots>& u,
@@ -195,6 +217,11 @@ private:
     std::array<std::vector<float>, FieldSim::numSnapshotSlots> loadedSnapshotV;
     std::atomic<bool> snapshotsLoaded { false };
     juce::SpinLock loadedSnapshotLock;
+
+    // Held by the state writer while it copies the field's snapshot slots. The audio thread only
+    // tries it before capturing, clearing or installing a slot; when busy, those requests wait
+    // for the next block.
+    juce::SpinLock snapshotLock;
 
     juce::SpinLock displayLock;
     std::vector<float> displayGrid;

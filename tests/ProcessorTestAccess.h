@@ -2,6 +2,12 @@
 
 #include "engine/OndrilAudioProcessor.h"
 
+// How far a stored value may sit from the one written: half a step of the parameter's interval.
+inline float snapTolerance (const juce::RangedAudioParameter& p)
+{
+    return 0.5f * p.getNormalisableRange().interval + 1.0e-6f;
+}
+
 // Lets tests look at the processor's private engine state.
 struct ProcessorTestAccess
 {
@@ -47,6 +53,7 @@ struct ProcessorTestAccess
     void handOverLoadedSnapshots (const SnapshotArrays& u, const SnapshotArrays& v) { processor.handOverLoadedSnapshots (u, v); }
     auto& loadedSnapshotLock() { return processor.loadedSnapshotLock; }
     auto& snapshotsLoaded() { return processor.snapshotsLoaded; }
+    auto& snapshotLock() { return processor.snapshotLock; }
 
     void sendSourceCC (juce::MidiBuffer& midi, bool highRes, int channel, int source, float value)
     {
@@ -96,5 +103,20 @@ struct ProcessorTestAccess
         return count;
     }
 
+    // The reroll with a seeded source, so that tests can repeat its draws.
+    void randomizePatch (juce::Random& random, bool lockField, bool lockRouting, bool lockEffects, bool lockMorph)
+    {
+        processor.randomizePatch (random, lockField, lockRouting, lockEffects, lockMorph);
+    }
+
     OndrilAudioProcessor& processor;
+
+    // Publishes a display grid of any shape, as the tick would under the display lock.
+    void publishDisplayGrid (std::vector<float> grid, int width, int height)
+    {
+        const juce::SpinLock::ScopedLockType lock (processor.displayLock);
+        processor.displayGrid = std::move (grid);
+        processor.displayWidth = width;
+        processor.displayHeight = height;
+    }
 };

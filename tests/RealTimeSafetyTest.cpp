@@ -142,3 +142,38 @@ TEST (RealTimeSafety, ProcessBlockNeitherAllocatesNorLocks)
     }
 }
 } // namespace
+
+namespace
+{
+// A saved state may carry snapshot arrays of any length; installing them, and capturing into the
+// slots afterwards, still takes nothing from the heap.
+TEST (RealTimeSafety, RestoredSnapshotsOfAnyLengthInstallWithoutAllocating)
+{
+    if (! RealTimeWatch::isSupported())
+        GTEST_SKIP() << "no allocator to watch in this build";
+
+    OndrilAudioProcessor processor;
+    ProcessorTestAccess engine { processor };
+    processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+
+    for (const size_t length : { size_t { 100 }, size_t { 20000 }, size_t { 12288 } })
+    {
+        const std::vector<float> values (length, 0.5f);
+        engine.handOverLoadedSnapshots ({ values, values }, { values, values });
+        buffer.clear();
+
+        {
+            RealTimeWatch watch;
+            processor.processBlock (buffer, midi);
+            processor.requestSnapshotCapture (0);
+            processor.processBlock (buffer, midi);
+            EXPECT_EQ (watch.allocations(), 0) << length;
+        }
+
+        EXPECT_EQ (processor.field.snapshotU[1].size(), length);
+        EXPECT_EQ (processor.field.snapshotU[0].size(), 12288u);
+    }
+}
+} // namespace

@@ -310,4 +310,103 @@ TEST_F (HostedPluginEndurance, EveryStageOnKeepsAMinuteOfNoiseFiniteAndBounded)
         EXPECT_GT (peak, 0.01f) << sampleRate << ": the chain still makes sound";
     }
 }
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock block;
+    plugin.getStateInformation (block);
+    return block;
+}
+
+// A host keeps the plug-in's own state block, base64-encoded, inside a wrapper of its own; the
+// framework's VST3 wrapper appends its private data after the block.
+std::unique_ptr<juce::XmlElement> hostXmlOf (const juce::MemoryBlock& hostState)
+{
+    return juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+}
+
+juce::MemoryBlock pluginBlockOf (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock inner;
+    if (const auto host = hostXmlOf (hostState))
+        if (const auto* component = host->getChildByName ("IComponent"))
+            inner.fromBase64Encoding (component->getAllSubText());
+    return inner;
+}
+
+std::unique_ptr<juce::XmlElement> pluginXmlOf (const juce::MemoryBlock& hostState)
+{
+    const auto inner = pluginBlockOf (hostState);
+    return juce::AudioProcessor::getXmlFromBinary (inner.getData(), static_cast<int> (inner.getSize()));
+}
+
+// The host state with the plug-in's own block replaced, the wrapper's private data kept.
+juce::MemoryBlock withPluginBlock (const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginBlock)
+{
+    const auto inner = pluginBlockOf (hostState);
+    const auto ownSize = 9 + juce::ByteOrder::littleEndianInt (static_cast<const char*> (inner.getData()) + 4);
+    auto rebuilt = pluginBlock;
+    rebuilt.append (static_cast<const char*> (inner.getData()) + ownSize, inner.getSize() - ownSize);
+
+    auto host = hostXmlOf (hostState);
+    auto* component = host->getChildByName ("IComponent");
+    component->deleteAllTextElements();
+    component->addTextElement (rebuilt.toBase64Encoding());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*host, result);
+    return result;
+}
+
+// Scan paths reach a plug-in only through its editor or a saved state; here a state carries them in.
+TEST_F (HostedPlugin, StateCarriesScanPathsThroughTheHost)
+{
+    setNormalised (*instance, "flow", 0.75f);
+    const auto original = stateOf (*instance);
+    auto xml = pluginXmlOf (original);
+    ASSERT_NE (xml, nullptr);
+    ASSERT_NE (xml->getChildByName ("scanPaths"), nullptr);
+    xml->getChildByName ("scanPaths")->setAttribute ("s1", "0.1000,0.2000;0.5000,0.6000;0.9000,0.2000");
+    juce::MemoryBlock edited;
+    juce::AudioProcessor::copyXmlToBinary (*xml, edited);
+    instance->setStateInformation (withPluginBlock (original, edited).getData(), static_cast<int> (withPluginBlock (original, edited).getSize()));
+
+    instance->prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    fillWithSine (buffer, 0);
+    instance->processBlock (buffer, midi);
+    const auto saved = stateOf (*instance);
+
+    auto restored = PluginHost::createInstance();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (saved.getData(), static_cast<int> (saved.getSize()));
+    const auto restoredXml = pluginXmlOf (stateOf (*restored));
+    ASSERT_NE (restoredXml, nullptr);
+    EXPECT_EQ (restoredXml->getChildByName ("scanPaths")->getStringAttribute ("s1"), "0.1000,0.2000;0.5000,0.6000;0.9000,0.2000");
+    EXPECT_NEAR (parameterWithId (*restored, "flow")->getValue(), 0.75f, 1.0e-4f);
+}
+
+TEST_F (HostedPlugin, DamagedPluginStateChangesNothing)
+{
+    setNormalised (*instance, "feed", 0.25f);
+    const auto before = stateOf (*instance);
+    const auto own = pluginBlockOf (before);
+    ASSERT_GT (own.getSize(), 9u);
+
+    std::vector<juce::MemoryBlock> damaged { juce::MemoryBlock (own.getData(), 9), juce::MemoryBlock() };
+    juce::MemoryBlock noise (4096);
+    juce::Random (3).fillBitsRandomly (noise.getData(), noise.getSize());
+    damaged.push_back (noise);
+    auto garbledText = own;
+    for (size_t i = 8; i < garbledText.getSize(); i += 7)
+        static_cast<char*> (garbledText.getData())[i] = '<';
+    damaged.push_back (garbledText);
+
+    for (const auto& block : damaged)
+    {
+        const auto hostState = withPluginBlock (before, block);
+        instance->setStateInformation (hostState.getData(), static_cast<int> (hostState.getSize()));
+        EXPECT_EQ (stateOf (*instance), before) << block.getSize() << " bytes";
+    }
+}
 } // namespace

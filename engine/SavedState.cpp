@@ -1,0 +1,195 @@
+#include "engine/Numeric.h"
+#include "engine/OndrilAudioProcessor.h"
+
+#include <cmath>
+#include <cstring>
+
+// The saved state is the parameter store's tree in the framework's binary XML form, with two
+// children of its own last: the raw scan paths as text and the filled morph snapshots as base64.
+
+namespace
+{
+const juce::Identifier scanPathsTag ("scanPaths");
+const juce::Identifier morphTag ("morph");
+constexpr int coordinateDecimals = 4;
+
+juce::Identifier indexedAttribute (const char* prefix, int index)
+{
+    return juce::String (prefix) + juce::String (index);
+}
+
+// The floats' little-endian bytes as base64.
+juce::String encodeFloatArray (const std::vector<float>& values)
+{
+    juce::MemoryBlock bytes (values.size() * sizeof (float));
+
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &values[i], sizeof (bits));
+        bits = juce::ByteOrder::swapIfBigEndian (bits);
+        bytes.copyFrom (&bits, static_cast<int> (i * sizeof (bits)), sizeof (bits));
+    }
+
+    return juce::Base64::toBase64 (bytes.getData(), bytes.getSize());
+}
+
+void replaceChild (juce::ValueTree& tree, const juce::ValueTree& child)
+{
+    tree.removeChild (tree.getChildWithName (child.getType()), nullptr);
+    tree.appendChild (child, nullptr);
+}
+
+bool isFinitePoint (juce::Point<float> point)
+{
+    return std::isfinite (point.x) && std::isfinite (point.y);
+}
+} // namespace
+
+void OndrilAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+
+    juce::ValueTree paths (scanPathsTag);
+    for (int i = 0; i < numScans; ++i)
+        paths.setProperty (indexedAttribute ("s", i), scanPathToText (i), nullptr);
+    replaceChild (state, paths);
+
+    replaceChild (state, snapshotsAsTree());
+
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+// The filled slots as they are now. The slots are copied under snapshotLock, which the audio
+// thread only tries before it writes them, so each slot is read whole; encoding happens after.
+juce::ValueTree OndrilAudioProcessor::snapshotsAsTree()
+{
+    std::array<std::vector<float>, FieldSim::numSnapshotSlots> u, v;
+    std::array<bool, FieldSim::numSnapshotSlots> filled {};
+
+    {
+        const juce::SpinLock::ScopedLockType lock (snapshotLock);
+
+        for (size_t slot = 0; slot < filled.size(); ++slot)
+        {
+            filled[slot] = field.snapshotPresent[slot].load();
+
+            if (filled[slot])
+            {
+                u[slot] = field.snapshotU[slot];
+                v[slot] = field.snapshotV[slot];
+            }
+        }
+    }
+
+    juce::ValueTree morph (morphTag);
+
+    for (size_t slot = 0; slot < filled.size(); ++slot)
+    {
+        if (! filled[slot])
+            continue;
+
+        const auto index = static_cast<int> (slot);
+        morph.setProperty (indexedAttribute ("u", index), encodeFloatArray (u[slot]), nullptr);
+        morph.setProperty (indexedAttribute ("v", index), encodeFloatArray (v[slot]), nullptr);
+    }
+
+    return morph;
+}
+
+void OndrilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr)
+        return;
+
+    const auto state = juce::ValueTree::fromXml (*xml);
+    const auto paths = state.getChildWithName (scanPathsTag);
+    parameters.replaceState (state);
+
+    if (paths.isValid())
+        for (int i = 0; i < numScans; ++i)
+            setScanPathFromText (i, paths.getProperty (indexedAttribute ("s", i)).toString());
+
+    if (const auto morph = state.getChildWithName (morphTag); morph.isValid())
+    {
+        std::array<std::vector<float>, FieldSim::numSnapshotSlots> u, v;
+
+        for (size_t slot = 0; slot < u.size(); ++slot)
+        {
+            const auto index = static_cast<int> (slot);
+            u[slot] = decodeFloatArray (morph.getProperty (indexedAttribute ("u", index)).toString());
+            v[slot] = decodeFloatArray (morph.getProperty (indexedAttribute ("v", index)).toString());
+        }
+
+        handOverLoadedSnapshots (u, v);
+    }
+}
+
+// "x,y;x,y;…" with four decimals, whatever the system's locale.
+juce::String OndrilAudioProcessor::scanPathToText (int index)
+{
+    const auto path = static_cast<size_t> (clamp (index, 0, numScans - 1));
+    const juce::ScopedLock lock (scanPathLock);
+    juce::String text;
+
+    for (const auto& point : rawScanPaths[path])
+    {
+        if (text.isNotEmpty())
+            text << ";";
+
+        text << juce::String (static_cast<double> (point.x), coordinateDecimals) << ","
+             << juce::String (static_cast<double> (point.y), coordinateDecimals);
+    }
+
+    return text;
+}
+
+// Pieces that are not exactly two fields, or whose coordinates are not finite, are skipped.
+void OndrilAudioProcessor::setScanPathFromText (int index, const juce::String& text)
+{
+    ScanPath points;
+
+    for (const auto& piece : juce::StringArray::fromTokens (text, ";", {}))
+    {
+        const auto fields = juce::StringArray::fromTokens (piece, ",", {});
+
+        if (fields.size() != 2)
+            continue;
+
+        const juce::Point<float> point { fields[0].getFloatValue(), fields[1].getFloatValue() };
+
+        if (isFinitePoint (point))
+            points.push_back (point);
+    }
+
+    setScanPath (index, points);
+}
+
+// Base64 of little-endian floats; anything that does not decode, or decodes to a value that is
+// not finite, gives an empty array. Trailing bytes short of a float are dropped.
+std::vector<float> OndrilAudioProcessor::decodeFloatArray (const juce::String& text)
+{
+    juce::MemoryOutputStream bytes;
+
+    if (text.isEmpty() || ! juce::Base64::convertFromBase64 (bytes, text))
+        return {};
+
+    std::vector<float> values (bytes.getDataSize() / sizeof (float));
+    const auto* source = static_cast<const char*> (bytes.getData());
+
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, source + i * sizeof (bits), sizeof (bits));
+        bits = juce::ByteOrder::swapIfBigEndian (bits);
+        std::memcpy (&values[i], &bits, sizeof (bits));
+
+        if (! std::isfinite (values[i]))
+            return {};
+    }
+
+    return values;
+}

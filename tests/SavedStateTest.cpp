@@ -1,0 +1,343 @@
+#include "ProcessorTestAccess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <thread>
+
+namespace
+{
+constexpr size_t gridCells = 128 * 96;
+
+// The XML inside a state block.
+std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+}
+
+juce::MemoryBlock blockOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+juce::String base64OfFloats (const std::vector<float>& values)
+{
+    juce::MemoryBlock bytes (values.data(), values.size() * sizeof (float)); // the test machine is little-endian
+    return juce::Base64::toBase64 (bytes.getData(), bytes.getSize());
+}
+
+class SavedState : public ::testing::Test
+{
+protected:
+    void SetUp() override { processor.prepareToPlay (48000.0, 64); }
+
+    juce::MemoryBlock save()
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    void restore (const juce::MemoryBlock& block) { processor.setStateInformation (block.getData(), static_cast<int> (block.getSize())); }
+
+    void processBlock()
+    {
+        juce::AudioBuffer<float> buffer (2, 1);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    // Fills a slot with a field of one value by the normal capture request.
+    void capture (int slot, float value)
+    {
+        std::fill (processor.field.u.begin(), processor.field.u.end(), value);
+        std::fill (processor.field.v.begin(), processor.field.v.end(), value);
+        processor.requestSnapshotCapture (slot);
+        processBlock();
+    }
+
+    ScanPath path (int index)
+    {
+        const juce::ScopedLock lock (processor.scanPathLock);
+        return processor.rawScanPaths[static_cast<size_t> (index)];
+    }
+
+    OndrilAudioProcessor processor;
+    ProcessorTestAccess engine { processor };
+};
+
+TEST_F (SavedState, FreshStateHoldsEveryParameterThenEmptyPathsThenABareMorph)
+{
+    const auto block = save();
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (block.getData(), "VC2!", 4), 0);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + 4), block.getSize() - 9);
+    EXPECT_EQ (static_cast<const char*> (block.getData())[block.getSize() - 1], 0);
+
+    const auto xml = xmlOf (block);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "OndrilState");
+    ASSERT_EQ (xml->getNumChildElements(), 125);
+
+    for (int i = 0; i < 123; ++i)
+        EXPECT_EQ (xml->getChildElement (i)->getTagName(), "PARAM") << i;
+
+    const auto* paths = xml->getChildElement (123);
+    EXPECT_EQ (paths->getTagName(), "scanPaths");
+    ASSERT_EQ (paths->getNumAttributes(), 3);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ (paths->getAttributeName (i), "s" + juce::String (i));
+        EXPECT_EQ (paths->getAttributeValue (i), "");
+    }
+
+    const auto* morph = xml->getChildElement (124);
+    EXPECT_EQ (morph->getTagName(), "morph");
+    EXPECT_EQ (morph->getNumAttributes(), 0);
+}
+
+TEST_F (SavedState, RoundTripsParametersPathsAndSnapshotsIntoAnotherInstance)
+{
+    processor.setParameterValue ("feed", 0.03f);
+    processor.setParameterValue ("p2target", 7.0f);
+    processor.setParameterValue ("filtCutoff", 1269.0f);
+    processor.setParameterValue ("bypass", 1.0f);
+    processor.setScanPath (1, { { 0.25f, 0.5f }, { 0.3f, 0.75f } });
+    capture (1, 0.375f);
+    const auto block = save();
+
+    OndrilAudioProcessor other;
+    ProcessorTestAccess otherEngine { other };
+    other.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+
+    for (const auto* id : { "feed", "p2target", "filtCutoff", "bypass", "mix" })
+        EXPECT_EQ (other.parameters.getRawParameterValue (id)->load(), processor.parameters.getRawParameterValue (id)->load()) << id;
+    EXPECT_EQ (other.scanPathToText (1), "0.2500,0.5000;0.3000,0.7500");
+
+    other.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> buffer (2, 1);
+    juce::MidiBuffer midi;
+    other.processBlock (buffer, midi);
+    EXPECT_TRUE (other.field.snapshotPresent[1].load());
+    EXPECT_EQ (other.field.snapshotV[1], std::vector<float> (gridCells, 0.375f));
+
+    juce::MemoryBlock again;
+    other.getStateInformation (again);
+    EXPECT_EQ (again, block) << "saved again, the state is byte for byte the same";
+}
+
+TEST_F (SavedState, PathTextHasFourDecimalsAndReadsBack)
+{
+    const struct { ScanPath points; const char* text; } cases[] = {
+        { { { 0.25f, 0.5f }, { 0.3f, 0.75f } }, "0.2500,0.5000;0.3000,0.7500" },
+        { { { 0.123456f, 1.0f } }, "0.1235,1.0000" },
+        { { { -0.1f, 0.0f } }, "-0.1000,0.0000" },
+        { {}, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.setScanPath (2, c.points);
+        EXPECT_EQ (processor.scanPathToText (2), c.text);
+        EXPECT_EQ (processor.scanPathToText (7), c.text) << "the index is clamped";
+    }
+
+    processor.setScanPathFromText (0, "0.2500,0.5000;0.3000,0.7500");
+    EXPECT_EQ (path (0), (ScanPath { { 0.25f, 0.5f }, { 0.3f, 0.75f } }));
+}
+
+TEST_F (SavedState, PathTextSkipsEveryPieceThatIsNotTwoFiniteNumbers)
+{
+    const ScanPath twoPoints { { 0.1f, 0.2f }, { 0.3f, 0.4f } };
+    const struct { const char* text; ScanPath points; } cases[] = {
+        { "0.1,0.2;;0.3,0.4;", twoPoints },
+        { "0.1,0.2;0.5;0.3,0.4,0.9;0.3,0.4", twoPoints },
+        { "nan,0.5;0.1,0.2;0.2,inf;-inf,0;0.3,0.4", twoPoints },
+        { "abc,0.5", { { 0.0f, 0.5f } } },
+        { ";;", {} },
+        { "", {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.setScanPath (0, { { 0.9f, 0.9f }, { 0.8f, 0.8f } });
+        processor.setScanPathFromText (0, c.text);
+        EXPECT_EQ (path (0), c.points) << c.text;
+    }
+}
+
+TEST_F (SavedState, FloatArraysDecodeFromBase64OrNotAtAll)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct { juce::String text; std::vector<float> values; } cases[] = {
+        { base64OfFloats ({ 0.25f, -1.5f, 3.0e-7f }), { 0.25f, -1.5f, 3.0e-7f } },
+        { "AACAPwAA", { 1.0f } }, // six bytes: the last two are dropped
+        { "AAC", {} },            // not a multiple of four characters
+        { "AAC*AAAA", {} },       // outside the alphabet
+        { "", {} },
+        { base64OfFloats ({ 0.5f, nan }), {} },
+        { base64OfFloats ({ infinity }), {} },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (OndrilAudioProcessor::decodeFloatArray (c.text), c.values) << c.text;
+}
+
+TEST_F (SavedState, FilledSlotAIsWrittenAsTwoGridsAndRestoredAtTheNextBlock)
+{
+    capture (0, 0.25f);
+    const auto block = save();
+    const auto xml = xmlOf (block);
+    const auto* morph = xml->getChildByName ("morph");
+    ASSERT_NE (morph, nullptr);
+    ASSERT_EQ (morph->getNumAttributes(), 2);
+    EXPECT_EQ (morph->getAttributeName (0), "u0");
+    EXPECT_EQ (morph->getAttributeName (1), "v0");
+    EXPECT_EQ (morph->getAttributeValue (0).length(), 65536);
+    EXPECT_EQ (morph->getAttributeValue (1).length(), 65536);
+
+    processor.requestSnapshotClear (0);
+    capture (1, 0.75f);
+    restore (block);
+    EXPECT_FALSE (processor.field.snapshotPresent[0].load()) << "installed by the next block, not at once";
+
+    processBlock();
+    EXPECT_TRUE (processor.field.snapshotPresent[0].load());
+    EXPECT_EQ (processor.field.snapshotU[0], std::vector<float> (gridCells, 0.25f));
+    EXPECT_TRUE (processor.field.snapshotPresent[1].load()) << "slot B is not in the state and stays as it was";
+    EXPECT_EQ (processor.field.snapshotV[1], std::vector<float> (gridCells, 0.75f));
+}
+
+TEST_F (SavedState, OnlyTheGivenPathsAreReplacedAndAMissingElementKeepsThemAll)
+{
+    const ScanPath drawn { { 0.1f, 0.1f }, { 0.9f, 0.9f } };
+    for (int i = 0; i < 3; ++i)
+        processor.setScanPath (i, drawn);
+
+    auto xml = xmlOf (save());
+    auto* paths = xml->getChildByName ("scanPaths");
+    paths->removeAllAttributes();
+    paths->setAttribute ("s1", "0.5000,0.5000;0.6000,0.6000");
+    restore (blockOf (*xml));
+    EXPECT_EQ (path (0), ScanPath {});
+    EXPECT_EQ (path (1), (ScanPath { { 0.5f, 0.5f }, { 0.6f, 0.6f } }));
+    EXPECT_EQ (path (2), ScanPath {});
+
+    processor.setScanPath (0, drawn);
+    xml->removeChildElement (paths, true);
+    restore (blockOf (*xml));
+    EXPECT_EQ (path (0), drawn);
+    EXPECT_EQ (path (1), (ScanPath { { 0.5f, 0.5f }, { 0.6f, 0.6f } }));
+}
+
+TEST_F (SavedState, DamagedBlocksChangeNothing)
+{
+    processor.setParameterValue ("feed", 0.03f);
+    processor.setScanPath (0, { { 0.1f, 0.1f }, { 0.9f, 0.9f } });
+    const auto before = save();
+
+    auto negativeLength = before;
+    static_cast<char*> (negativeLength.getData())[7] = static_cast<char> (0x80);
+    auto zeroLength = before;
+    std::memset (static_cast<char*> (zeroLength.getData()) + 4, 0, 4);
+    auto wrongMagic = before;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    const juce::MemoryBlock headerOnly (before.getData(), 8);
+    juce::MemoryBlock notXml;
+    juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("x"), notXml);
+    std::memcpy (static_cast<char*> (notXml.getData()) + 8, "<<<<", 4);
+    const juce::MemoryBlock truncated (before.getData(), before.getSize() / 2);
+
+    for (const auto& block : { negativeLength, zeroLength, wrongMagic, headerOnly, notXml, truncated })
+    {
+        restore (block);
+        EXPECT_EQ (save(), before);
+    }
+
+    processor.setStateInformation (nullptr, 0);
+    EXPECT_EQ (save(), before);
+}
+
+TEST_F (SavedState, ARestoredTreeKeepsItsOwnRootAndChildrenAndGetsOneOfEachElementLast)
+{
+    auto xml = xmlOf (save());
+    xml->setTagName ("SomethingElse");
+    xml->createNewChildElement ("extra")->setAttribute ("kept", "yes");
+    xml->getChildByName ("scanPaths")->setAttribute ("s2", "0.1000,0.2000;0.3000,0.4000");
+    restore (blockOf (*xml));
+
+    const auto saved = xmlOf (save());
+    EXPECT_EQ (saved->getTagName(), "SomethingElse");
+    const int children = saved->getNumChildElements();
+    EXPECT_EQ (saved->getChildElement (children - 3)->getTagName(), "extra");
+    EXPECT_EQ (saved->getChildElement (children - 2)->getTagName(), "scanPaths");
+    EXPECT_EQ (saved->getChildElement (children - 1)->getTagName(), "morph");
+
+    int pathElements = 0, morphElements = 0;
+    for (const auto* child : saved->getChildIterator())
+    {
+        pathElements += child->hasTagName ("scanPaths") ? 1 : 0;
+        morphElements += child->hasTagName ("morph") ? 1 : 0;
+    }
+    EXPECT_EQ (pathElements, 1);
+    EXPECT_EQ (morphElements, 1);
+    EXPECT_EQ (saved->getChildByName ("scanPaths")->getStringAttribute ("s2"), "0.1000,0.2000;0.3000,0.4000");
+}
+
+TEST_F (SavedState, CapturesWaitWhileTheSlotsAreBeingCopied)
+{
+    {
+        const juce::SpinLock::ScopedLockType writerCopying (engine.snapshotLock());
+        std::fill (processor.field.v.begin(), processor.field.v.end(), 0.5f);
+        processor.requestSnapshotCapture (0);
+        processBlock();
+        EXPECT_FALSE (processor.field.snapshotPresent[0].load());
+    }
+
+    processBlock();
+    EXPECT_TRUE (processor.field.snapshotPresent[0].load()) << "taken by the next block";
+}
+
+// A host thread saves again and again while blocks capture fields of one value each: every slot
+// written holds one capture whole.
+TEST_F (SavedState, SavingWhileBlocksCaptureNeverTearsASlot)
+{
+    std::atomic<bool> done { false };
+    std::atomic<int> checkedSlots { 0 };
+
+    std::thread host ([this, &done, &checkedSlots]
+    {
+        while (! done.load())
+        {
+            juce::MemoryBlock block;
+            processor.getStateInformation (block);
+            const auto xml = xmlOf (block);
+            const auto* morph = xml->getChildByName ("morph");
+
+            for (const auto* name : { "u0", "v0", "u1", "v1" })
+            {
+                if (! morph->hasAttribute (name))
+                    continue;
+
+                const auto values = OndrilAudioProcessor::decodeFloatArray (morph->getStringAttribute (name));
+                const bool whole = values.size() == gridCells
+                                   && std::all_of (values.begin(), values.end(), [&] (float x) { return x == values.front(); });
+                EXPECT_TRUE (whole) << name;
+                ++checkedSlots;
+            }
+        }
+    });
+
+    for (int block = 0; block < 300 || (checkedSlots.load() < 20 && block < 100000); ++block)
+        capture (block % 2, static_cast<float> (block % 11) / 16.0f);
+
+    done = true;
+    host.join();
+}
+} // namespace
