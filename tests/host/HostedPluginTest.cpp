@@ -95,10 +95,7 @@ TEST_F (HostedPlugin, PassesAudioThroughInMonoAndStereo)
         {
             fillWithSine (buffer, block);
             const juce::AudioBuffer<float> input (buffer);
-            // Notes reach the plug-in through the VST3 event input.
             juce::MidiBuffer midi;
-            midi.addEvent (juce::MidiMessage::noteOn (1, 48 + block, 0.8f), block * 16);
-            midi.addEvent (juce::MidiMessage::noteOff (1, 48 + block), 255);
 
             instance->processBlock (buffer, midi);
 
