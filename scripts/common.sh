@@ -5,6 +5,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Lets ccache reuse objects across clones of the project in other folders.
 export CCACHE_BASEDIR="$project_root"
 export CCACHE_NOHASHDIR=true
+# JUCE's core stamps its compilation date and time (__DATE__, __TIME__), which would otherwise make
+# its largest object miss the cache on every build.
+export CCACHE_SLOPPINESS=time_macros
 
 # configure_and_build <build-dir> <build-type> <targets> [cmake options...]
 # <targets> is one target or several separated by spaces.
