@@ -5,11 +5,31 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Lets ccache reuse objects across clones of the project in other folders.
 export CCACHE_BASEDIR="$project_root"
 export CCACHE_NOHASHDIR=true
+# JUCE's core stamps its compilation date and time (__DATE__, __TIME__), which would otherwise make
+# its largest object miss the cache on every build.
+export CCACHE_SLOPPINESS=time_macros
 
-# configure_and_build <build-dir> <build-type> <target> [cmake options...]
+# configure_and_build <build-dir> <build-type> <targets> [cmake options...]
+# <targets> is one target or several separated by spaces.
 configure_and_build() {
-    local dir="$1" type="$2" target="$3"
+    local dir="$1" type="$2" targets="$3"
     shift 3
     cmake -S "$project_root" -B "$project_root/$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-    cmake --build "$project_root/$dir" --target "$target" --parallel "$jobs"
+    # shellcheck disable=SC2086 # one word per target
+    cmake --build "$project_root/$dir" --target $targets --parallel "$jobs"
+}
+
+# The Windows x64 cross-build: its build folder and bundle.
+windows_build="build/windows"
+windows_bundle="$project_root/$windows_build/Ondril_artefacts/Release/VST3/Ondril.vst3"
+
+# build_windows <targets>: cross-builds targets of the Windows build with MinGW-w64, after the
+# image codecs it links.
+build_windows() {
+    local codecs="$project_root/build/windows-codecs"
+    "$project_root/scripts/build-windows-codecs.sh" "$codecs/work" "$codecs/prefix"
+    configure_and_build "$windows_build" Release "$1" \
+        -DCMAKE_TOOLCHAIN_FILE="$project_root/cmake/mingw-w64-x86_64.cmake" \
+        -DCMAKE_PREFIX_PATH="$codecs/prefix" -DCMAKE_FIND_ROOT_PATH="$codecs/prefix" \
+        -DONDRIL_BUILD_BENCHMARKS=OFF
 }

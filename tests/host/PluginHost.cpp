@@ -10,11 +10,24 @@ juce::String bundlePath()
     return juce::SystemStats::getEnvironmentVariable ("ONDRIL_VST3", {});
 }
 
+juce::String modulePath()
+{
+    const juce::File bundle (bundlePath());
+   #if JUCE_WINDOWS
+    // JUCE's Windows VST3 hosting loads a single DLL file, so a scanner there looks inside the
+    // bundle for the module of its own architecture.
+    const auto dll = bundle.getChildFile ("Contents/x86_64-win").getChildFile (bundle.getFileName());
+    if (dll.existsAsFile())
+        return dll.getFullPathName();
+   #endif
+    return bundle.getFullPathName();
+}
+
 juce::PluginDescription describe()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile (found, bundlePath());
+    format.findAllTypesForFile (found, modulePath());
     return found.isEmpty() ? juce::PluginDescription {} : *found.getFirst();
 }
 

@@ -8,6 +8,10 @@ namespace PluginHost
 {
 juce::String bundlePath();
 
+// The file of the bundle that JUCE's VST3 hosting opens: the bundle itself, or on Windows the
+// module DLL inside it.
+juce::String modulePath();
+
 // The description the host's scanner reads from the bundle.
 juce::PluginDescription describe();
 
