@@ -16,28 +16,22 @@ bool isNoteOnWithVelocity (const juce::uint8* data, int numBytes)
     return numBytes >= 3 && (data[0] & 0xf0) == 0x90 && data[2] > 0;
 }
 
-// Non-finite input becomes silence before anything measures or keeps it.
-void zeroNonFiniteSamples (juce::AudioBuffer<float>& buffer)
+template <typename Transform>
+void transformEverySample (juce::AudioBuffer<float>& buffer, Transform&& transform)
 {
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
         float* data = buffer.getWritePointer (ch);
 
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (! std::isfinite (data[i]))
-                data[i] = 0.0f;
+            data[i] = transform (data[i]);
     }
 }
 
-void softClipEverySample (juce::AudioBuffer<float>& buffer)
+// Non-finite input becomes silence before anything measures or keeps it.
+float finiteOrSilent (float x)
 {
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-    {
-        float* data = buffer.getWritePointer (ch);
-
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            data[i] = softClip (data[i]);
-    }
+    return std::isfinite (x) ? x : 0.0f;
 }
 } // namespace
 
@@ -282,7 +276,7 @@ void OndrilAudioProcessor::sendSourceCC (juce::MidiBuffer& midi, bool highRes, i
 void OndrilAudioProcessor::processEffectChain (juce::AudioBuffer<float>& buffer)
 {
     const int outputs = getTotalNumOutputChannels();
-    zeroNonFiniteSamples (buffer);
+    transformEverySample (buffer, finiteOrSilent);
 
     const bool autoGainOn = isOn (params.autoGain);
     const float inputRms = autoGainOn ? rmsLevel (buffer, outputs) : 0.0f;
@@ -296,7 +290,7 @@ void OndrilAudioProcessor::processEffectChain (juce::AudioBuffer<float>& buffer)
 
     mixDry (buffer, outputs, dryLength);
     buffer.applyGain (juce::Decibels::decibelsToGain (valueOf (params.outputGain)));
-    softClipEverySample (buffer);
+    transformEverySample (buffer, softClip);
 }
 
 // Returns the number of samples copied: a block longer than prepared keeps its tail fully wet.

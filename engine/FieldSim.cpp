@@ -16,11 +16,6 @@ constexpr float blobV = 0.5f;
 constexpr float blobU = 0.25f;
 constexpr float maxSampleCoordinate = 0.99999f;
 
-float clampUnit (float a)
-{
-    return clamp (a, 0.0f, 1.0f);
-}
-
 // One of n consecutive integers starting at lo, by multiply and reject: the result depends only on
 // the generator's outputs, never on a library's choice of algorithm.
 int drawUniform (std::mt19937& generator, int lo, int n)

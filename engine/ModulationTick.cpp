@@ -10,12 +10,6 @@ constexpr float probeSmoothingCoefficient = 0.35f;
 constexpr float contrastGain = 3.0f;
 constexpr float flowGain = 10.0f;
 constexpr float curvePointWeight = 0.0625f; // 1 / 16, the mean over an edge's curve points
-constexpr double ticksPerSecond = 60.0;
-
-float clampUnit (float a)
-{
-    return clamp (a, 0.0f, 1.0f);
-}
 
 // sums[target] += depth × value for the targets 1..13; any other target adds nothing.
 template <typename Sums>

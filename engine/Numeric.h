@@ -9,6 +9,11 @@ constexpr T clamp (T a, T lo, T hi) noexcept
     return a < lo ? lo : (a < hi ? a : hi);
 }
 
+constexpr float clampUnit (float a) noexcept
+{
+    return clamp (a, 0.0f, 1.0f);
+}
+
 // True modulo on the field's torus: -1 wraps to n - 1 and n wraps to 0.
 constexpr int wrap (int a, int n) noexcept
 {

@@ -6,8 +6,6 @@
 
 namespace
 {
-constexpr double ticksPerSecond = 60.0;
-
 bool isSnapshotSlot (int slot)
 {
     return slot >= 0 && slot < FieldSim::numSnapshotSlots;

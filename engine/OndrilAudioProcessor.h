@@ -23,6 +23,7 @@ class OndrilAudioProcessor final : public juce::AudioProcessor
 {
 public:
     static constexpr int edgeCurvePoints = 16;
+    static constexpr double ticksPerSecond = 60.0;
     static constexpr int noPathBuffer = -1;
 
     OndrilAudioProcessor();
