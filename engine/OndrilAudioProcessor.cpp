@@ -1,5 +1,6 @@
 #include "engine/OndrilAudioProcessor.h"
 
+#include "editor/OndrilAudioProcessorEditor.h"
 #include "engine/ParameterLayout.h"
 
 #include <cmath>
@@ -100,7 +101,7 @@ bool OndrilAudioProcessor::producesMidi() const
 
 juce::AudioProcessorEditor* OndrilAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new OndrilAudioProcessorEditor (*this);
 }
 
 bool OndrilAudioProcessor::hasEditor() const
