@@ -2,10 +2,12 @@
 // one thread: the field's model step in cell updates per second beside the scalar reference,
 // processBlock as "x real-time" (seconds of audio per second of processing) for both patches at
 // three sample rates and three block sizes, and the slowest single 32-sample block at 48 kHz
-// over ten seconds of the heaviest patch, as a share of the block's own duration.
+// over ten seconds of the heaviest patch, as a share of the block's own duration, on a thread at the
+// real-time priority a host gives its audio thread when the system grants it.
 #include "bench/FieldStepForms.h"
 #include "bench/PatchRun.h"
 
+#include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@ namespace
 {
 constexpr int repetitions = 7;
 constexpr int secondsOfAudio = 10;
+constexpr int settlingSeconds = 60;
 constexpr int stepsPerRun = 2000;
 
 using Clock = std::chrono::steady_clock;
@@ -83,16 +86,18 @@ void printFieldStep()
     std::printf ("  %-17s %8.1f M cell updates/s  %5.2f x the scalar reference\n\n", chosen.name, rate * 1.0e-6, rate / reference);
 }
 
-// Seconds of audio per second of processing over ten seconds of audio, after one second to settle.
+// Seconds of audio per second of processing, over runs of ten seconds of audio one after another,
+// after a minute for the patch to settle: the field's patterns, and with them the modulation and
+// the number of grains playing, take that long to grow from the seed.
 double realTimeFactor (Patch patch, double sampleRate, int blockSize)
 {
+    PatchRun run (patch, sampleRate, blockSize);
+
+    for (int b = 0; b < run.blocksPerSecond() * settlingSeconds; ++b)
+        run.processBlock();
+
     return medianOfRuns ([&]
     {
-        PatchRun run (patch, sampleRate, blockSize);
-
-        for (int b = 0; b < run.blocksPerSecond(); ++b)
-            run.processBlock();
-
         const int blocks = run.blocksPerSecond() * secondsOfAudio;
         const double taken = secondsTaken ([&] {
             for (int b = 0; b < blocks; ++b)
@@ -104,7 +109,8 @@ double realTimeFactor (Patch patch, double sampleRate, int blockSize)
 
 void printRealTimeFactors()
 {
-    std::printf ("processBlock, stereo, x real-time (median of %d runs of %d s of audio)\n", repetitions, secondsOfAudio);
+    std::printf ("processBlock, stereo, x real-time (median of %d runs of %d s of audio, after %d s to settle)\n",
+                 repetitions, secondsOfAudio, settlingSeconds);
     std::printf ("  %-9s %8s %7s %7s %7s\n", "patch", "rate", "32", "256", "2048");
 
     for (const auto patch : { Patch::standard, Patch::heaviest })
@@ -123,28 +129,69 @@ void printRealTimeFactors()
     std::printf ("\n");
 }
 
-// The slowest block of ten seconds of audio, as a share of the block's duration.
-double worstBlockShare()
+struct WorstBlock
 {
-    PatchRun run (Patch::heaviest, 48000.0, 32);
-    double worst = 0.0;
+    double firstShare = 0.0;  // the very first block after preparation, caches cold
+    double steadyShare = 0.0; // the slowest of ten seconds once the patch has settled
+};
 
-    for (int b = 0; b < run.blocksPerSecond() * secondsOfAudio; ++b)
-        worst = std::max (worst, secondsTaken ([&] { run.processBlock(); }));
+// One run of the heaviest patch in 32-sample blocks at 48 kHz, block times as shares of the
+// block's duration. The patch settles at normal priority; the ten measured seconds run on a thread
+// at real-time priority, or on the calling thread when the system refuses it. Each run is short
+// and the runs are apart, so that the system's cap on real-time threads never cuts in.
+class WorstBlockRun final : public juce::Thread
+{
+public:
+    WorstBlockRun() : juce::Thread ("worst block")
+    {
+        result.firstShare = blockShare();
 
-    return worst / run.blockSeconds();
-}
+        for (int b = 1; b < patch.blocksPerSecond() * settlingSeconds; ++b)
+            patch.processBlock();
+    }
+
+    WorstBlock measure()
+    {
+        if (startRealtimeThread (RealtimeOptions {}))
+            waitForThreadToExit (-1);
+        else
+            run();
+
+        juce::Thread::sleep (300);
+        return result;
+    }
+
+private:
+    double blockShare()
+    {
+        return secondsTaken ([this] { patch.processBlock(); }) / patch.blockSeconds();
+    }
+
+    void run() override
+    {
+        for (int b = 0; b < patch.blocksPerSecond() * secondsOfAudio; ++b)
+            result.steadyShare = std::max (result.steadyShare, blockShare());
+    }
+
+    PatchRun patch { Patch::heaviest, 48000.0, 32 };
+    WorstBlock result;
+};
 
 void printWorstBlock()
 {
-    std::vector<double> shares;
+    std::vector<double> first, steady;
 
     for (int r = 0; r < repetitions; ++r)
-        shares.push_back (worstBlockShare());
+    {
+        const auto worst = WorstBlockRun().measure();
+        first.push_back (worst.firstShare);
+        steady.push_back (worst.steadyShare);
+    }
 
-    std::printf ("Worst 32-sample block at 48 kHz over %d s, heaviest patch, share of its 667 us\n", secondsOfAudio);
-    std::printf ("  median of %d runs %5.1f %%, worst run %5.1f %%\n", repetitions, 100.0 * median (shares),
-                 100.0 * *std::max_element (shares.begin(), shares.end()));
+    std::printf ("Worst 32-sample block at 48 kHz, heaviest patch, share of its 667 us (median of %d runs)\n", repetitions);
+    std::printf ("  slowest of %d s after %d s to settle  %5.1f %% (worst run %5.1f %%)\n", secondsOfAudio, settlingSeconds,
+                 100.0 * median (steady), 100.0 * *std::max_element (steady.begin(), steady.end()));
+    std::printf ("  first block after preparation        %5.1f %%\n", 100.0 * median (first));
 }
 } // namespace
 

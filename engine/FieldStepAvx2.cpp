@@ -45,13 +45,7 @@ struct Avx2Lanes
 
 bool stepFieldAvx2 (const FieldStepGrids& grids) noexcept
 {
-    using Kernel = FieldStepKernel<Avx2Lanes>;
-
-    if (! Kernel::suits (grids))
-        return false;
-
-    Kernel::step (grids);
-    return true;
+    return FieldStepKernel<Avx2Lanes>::stepIfSuited (grids);
 }
 #else
 bool stepFieldAvx2 (const FieldStepGrids&) noexcept

@@ -47,13 +47,7 @@ struct Avx512Lanes
 
 bool stepFieldAvx512 (const FieldStepGrids& grids) noexcept
 {
-    using Kernel = FieldStepKernel<Avx512Lanes>;
-
-    if (! Kernel::suits (grids))
-        return false;
-
-    Kernel::step (grids);
-    return true;
+    return FieldStepKernel<Avx512Lanes>::stepIfSuited (grids);
 }
 #else
 bool stepFieldAvx512 (const FieldStepGrids&) noexcept

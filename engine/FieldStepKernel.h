@@ -27,6 +27,16 @@ public:
         return g.width >= 2 * lanes && g.width % lanes == 0 && g.height > 0;
     }
 
+    // Steps the grids when they suit the vector width; false, with nothing written, otherwise.
+    static bool stepIfSuited (const FieldStepGrids& g) noexcept
+    {
+        if (! suits (g))
+            return false;
+
+        step (g);
+        return true;
+    }
+
     static void step (const FieldStepGrids& g) noexcept
     {
         const Constants c (g);

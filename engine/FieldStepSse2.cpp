@@ -39,13 +39,7 @@ struct Sse2Lanes
 
 bool stepFieldSse2 (const FieldStepGrids& grids) noexcept
 {
-    using Kernel = FieldStepKernel<Sse2Lanes>;
-
-    if (! Kernel::suits (grids))
-        return false;
-
-    Kernel::step (grids);
-    return true;
+    return FieldStepKernel<Sse2Lanes>::stepIfSuited (grids);
 }
 #else
 bool stepFieldSse2 (const FieldStepGrids&) noexcept
