@@ -2,6 +2,7 @@
 #include "engine/FieldSim.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 namespace
 {
@@ -11,9 +12,12 @@ void countCellUpdates (benchmark::State& state, const FieldSim& field, int steps
     state.counters["cell_updates"] = benchmark::Counter (cellUpdates, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Both run with denormals flushed to zero, as processBlock runs the step.
+
 // One modulation tick's worth of field steps through FieldSim::step, which picks the fastest form.
 void fieldStep (benchmark::State& state)
 {
+    const juce::ScopedNoDenormals noDenormals;
     FieldSim field;
     const auto iterations = static_cast<int> (state.range (0));
 
@@ -39,6 +43,7 @@ void fieldStepForm (benchmark::State& state)
         return;
     }
 
+    const juce::ScopedNoDenormals noDenormals;
     FieldSim field;
 
     for (auto _ : state)

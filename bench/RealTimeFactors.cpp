@@ -7,6 +7,7 @@
 #include "bench/FieldStepForms.h"
 #include "bench/PatchRun.h"
 
+#include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
@@ -64,7 +65,9 @@ double cellUpdatesPerSecond (const FieldStepForm& form)
 
 void printFieldStep()
 {
-    std::printf ("Field step, 128 x 96 cells, one thread (median of %d runs of %d steps)\n", repetitions, stepsPerRun);
+    const juce::ScopedNoDenormals noDenormals; // as processBlock runs the step
+    std::printf ("Field step, 128 x 96 cells, one thread, denormals flushed (median of %d runs of %d steps)\n",
+                 repetitions, stepsPerRun);
     double reference = 0.0;
 
     for (const auto& form : fieldStepForms())

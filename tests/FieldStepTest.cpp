@@ -3,8 +3,10 @@
 #include "engine/ScalarFieldStep.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
@@ -75,16 +77,17 @@ struct Grids
         std::swap (v, nextV);
     }
 
-    // Uniform noise in 0..1 with exact zeros, ones and negative zeros sprinkled into V.
+    // Uniform noise in 0..1 with exact zeros, ones, negative zeros and values at and below the
+    // smallest normal float sprinkled into V.
     void fillWithNoise (std::uint32_t seed)
     {
         std::mt19937 generator (seed);
-        const float specials[] = { 0.0f, 1.0f, -0.0f };
+        const float specials[] = { 0.0f, 1.0f, -0.0f, 1.0e-39f, 2.0e-38f };
 
         for (size_t i = 0; i < cells(); ++i)
         {
             u[i] = unitNoise (generator);
-            v[i] = i % 97 == 0 ? specials[i % 3] : unitNoise (generator);
+            v[i] = i % 97 == 0 ? specials[i % std::size (specials)] : unitNoise (generator);
         }
     }
 
@@ -128,9 +131,8 @@ Grids startingGrids (const Start& start)
 
 // Each vector form steps beside the scalar reference, from each start, and must give the same bits
 // in u and v after every step.
-TEST (FieldStepExactness, EveryFormMatchesTheScalarReferenceBitForBitForHundredsOfSteps)
+void expectEveryFormToMatchTheReference (int steps)
 {
-    constexpr int steps = 200;
     const auto forms = formsThatRunHere();
 
     for (const auto& start : starts)
@@ -153,6 +155,19 @@ TEST (FieldStepExactness, EveryFormMatchesTheScalarReferenceBitForBitForHundreds
             }
         }
     }
+}
+
+TEST (FieldStepExactness, EveryFormMatchesTheScalarReferenceBitForBitForHundredsOfSteps)
+{
+    expectEveryFormToMatchTheReference (200);
+}
+
+// The processor steps the field with denormals flushed to zero, which changes results near the
+// smallest floats; every form must change them alike.
+TEST (FieldStepExactness, EveryFormMatchesTheScalarReferenceWithDenormalsFlushedAsTheProcessorRunsIt)
+{
+    const juce::ScopedNoDenormals noDenormals;
+    expectEveryFormToMatchTheReference (200);
 }
 
 // Grids of other shapes: the widest forms refuse a width that is not whole vectors, at least two,
