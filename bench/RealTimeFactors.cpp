@@ -63,6 +63,11 @@ double cellUpdatesPerSecond (const FieldStepForm& form)
     });
 }
 
+void printStepRate (const char* name, double rate, double reference)
+{
+    std::printf ("  %-17s %8.1f M cell updates/s  %5.2f x the scalar reference\n", name, rate * 1.0e-6, rate / reference);
+}
+
 void printFieldStep()
 {
     const juce::ScopedNoDenormals noDenormals; // as processBlock runs the step
@@ -80,13 +85,13 @@ void printFieldStep()
 
         const double rate = cellUpdatesPerSecond (form);
         reference = reference > 0.0 ? reference : rate;
-        std::printf ("  %-17s %8.1f M cell updates/s  %5.2f x the scalar reference\n", form.name, rate * 1.0e-6, rate / reference);
+        printStepRate (form.name, rate, reference);
     }
 
-    FieldSim field;
+    // The form the field picks for itself on this CPU.
     const FieldStepForm chosen { "FieldSim::step", [] (const FieldStepGrids& g) { stepField (g); }, true };
-    const double rate = cellUpdatesPerSecond (chosen);
-    std::printf ("  %-17s %8.1f M cell updates/s  %5.2f x the scalar reference\n\n", chosen.name, rate * 1.0e-6, rate / reference);
+    printStepRate (chosen.name, cellUpdatesPerSecond (chosen), reference);
+    std::printf ("\n");
 }
 
 // Seconds of audio per second of processing, over runs of ten seconds of audio one after another,
