@@ -1,5 +1,6 @@
 #include "engine/FieldSim.h"
 
+#include "engine/FieldStep.h"
 #include "engine/Numeric.h"
 
 #include <algorithm>
@@ -30,15 +31,6 @@ int drawUniform (std::mt19937& generator, int lo, int n)
         if (static_cast<std::uint32_t> (product) >= threshold)
             return lo + static_cast<int> (product >> 32);
     }
-}
-
-// Nine-point Laplacian around column x of `row`: 0.05 on the four diagonal neighbours, 0.2 on the
-// four side neighbours, -1 on the centre.
-float laplacian (const float* above, const float* row, const float* below, int xl, int x, int xr)
-{
-    return 0.05f * (above[xr] + above[xl] + below[xl] + below[xr])
-           + 0.2f * (row[xr] + row[xl] + above[x] + below[x])
-           - row[x];
 }
 } // namespace
 
@@ -97,35 +89,12 @@ void FieldSim::step (int iterations)
 // Fills nextU and nextV from u and v. Both updates read the grids of before the step.
 void FieldSim::computeNextStep()
 {
-    for (int y = 0; y < height; ++y)
-    {
-        const int above = (y - 1 + height) % height;
-        const int below = (y + 1) % height;
-        const auto rowStart = [this] (int row) { return static_cast<size_t> (row * width); };
+    stepField (stepGrids());
+}
 
-        const float* uAbove = u.data() + rowStart (above);
-        const float* uRow = u.data() + rowStart (y);
-        const float* uBelow = u.data() + rowStart (below);
-        const float* vAbove = v.data() + rowStart (above);
-        const float* vRow = v.data() + rowStart (y);
-        const float* vBelow = v.data() + rowStart (below);
-        float* nextURow = nextU.data() + rowStart (y);
-        float* nextVRow = nextV.data() + rowStart (y);
-
-        for (int x = 0; x < width; ++x)
-        {
-            const int xl = (x - 1 + width) % width;
-            const int xr = (x + 1) % width;
-            const float cu = uRow[x];
-            const float cv = vRow[x];
-            const float reaction = cu * cv * cv;
-
-            nextURow[x] = clampUnit (((diffusionU * laplacian (uAbove, uRow, uBelow, xl, x, xr)) - reaction)
-                                     + (1.0f - cu) * feedRate + cu);
-            nextVRow[x] = clampUnit (((diffusionV * laplacian (vAbove, vRow, vBelow, xl, x, xr)) + reaction)
-                                     - (killRate + feedRate) * cv + cv);
-        }
-    }
+FieldStepGrids FieldSim::stepGrids() noexcept
+{
+    return { u.data(), v.data(), nextU.data(), nextV.data(), width, height, feedRate, killRate, diffusionU, diffusionV };
 }
 
 void FieldSim::applyMorph (float t)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FieldStep.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -23,6 +25,9 @@ struct FieldSim
 
     // Advances the model by `iterations` time steps; nothing when iterations < 1.
     void step (int iterations);
+
+    // The grids and rates as one model step reads and writes them: from u and v into nextU and nextV.
+    FieldStepGrids stepGrids() noexcept;
 
     // Sets the field to the blend of snapshot A (t = 0) and B (t = 1) when both are present and
     // match the grid.

@@ -27,28 +27,50 @@ void MorphFilter::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     const int channels = std::min (buffer.getNumChannels(), static_cast<int> (states.size()));
     const int samples = buffer.getNumSamples();
+    const Coefficients c { a1, a2, a3, k, outputMorph };
+    float* const* data = buffer.getArrayOfWritePointers();
+    int ch = 0;
 
-    for (int ch = 0; ch < channels; ++ch)
+    // Two channels side by side: each sample waits on the one before it, but the two channels'
+    // recursions are independent, so the CPU overlaps them.
+    for (; ch + 1 < channels; ch += 2)
     {
-        float* data = buffer.getWritePointer (ch);
-        State& state = states[static_cast<size_t> (ch)];
+        const auto first = static_cast<size_t> (ch);
+        State a = states[first];
+        State b = states[first + 1];
 
         for (int i = 0; i < samples; ++i)
-            data[i] = processSample (state, data[i]);
+        {
+            data[ch][i] = processSample (c, a, data[ch][i]);
+            data[ch + 1][i] = processSample (c, b, data[ch + 1][i]);
+        }
+
+        states[first] = a;
+        states[first + 1] = b;
+    }
+
+    for (; ch < channels; ++ch)
+    {
+        State state = states[static_cast<size_t> (ch)];
+
+        for (int i = 0; i < samples; ++i)
+            data[ch][i] = processSample (c, state, data[ch][i]);
+
+        states[static_cast<size_t> (ch)] = state;
     }
 }
 
-float MorphFilter::processSample (State& state, float x) const noexcept
+float MorphFilter::processSample (const Coefficients& c, State& state, float x) noexcept
 {
     const float d = x - state.s2;
-    const float band = a1 * state.s1 + a2 * d;
-    const float low = state.s2 + a2 * state.s1 + a3 * d;
+    const float band = c.a1 * state.s1 + c.a2 * d;
+    const float low = state.s2 + c.a2 * state.s1 + c.a3 * d;
     state.s1 = 2.0f * band - state.s1;
     state.s2 = 2.0f * low - state.s2;
-    const float high = x - k * band - low;
+    const float high = x - c.k * band - low;
 
-    if (outputMorph < 0.5f)
-        return low + (band - low) * (2.0f * outputMorph);
+    if (c.outputMorph < 0.5f)
+        return low + (band - low) * (2.0f * c.outputMorph);
 
-    return band + (high - band) * (2.0f * (outputMorph - 0.5f));
+    return band + (high - band) * (2.0f * (c.outputMorph - 0.5f));
 }

@@ -32,5 +32,12 @@ struct MorphFilter
     float outputMorph = 0.0f;
 
 private:
-    float processSample (State& state, float x) const noexcept;
+    struct Coefficients
+    {
+        float a1, a2, a3, k, outputMorph;
+    };
+
+    // The state and coefficients come in as copies of their own, which no store to the samples can
+    // change, so that they stay in registers across the block.
+    static float processSample (const Coefficients& c, State& state, float x) noexcept;
 };

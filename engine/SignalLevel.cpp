@@ -22,17 +22,3 @@ float rmsLevel (const juce::AudioBuffer<float>& buffer, int channelLimit)
 
     return static_cast<float> (std::sqrt (sumOfSquares / (static_cast<double> (samples) * channels)));
 }
-
-float softClip (float x)
-{
-    if (! std::isfinite (x))
-        return 0.0f;
-
-    if (x > 1.0f)
-        return 1.0f + std::tanh (x - 1.0f);
-
-    if (x < -1.0f)
-        return std::tanh (x + 1.0f) - 1.0f;
-
-    return x;
-}
