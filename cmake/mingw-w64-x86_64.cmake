@@ -42,7 +42,7 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/${ONDRIL_MINGW_TRIPLET}/lib/pkgconfig)
 
 # The tests run under Wine, in a Wine prefix of the build tree's own, created on first use:
 # quietly, and without the prompts to install Wine's .NET and HTML engines. No display is needed
-# until a test opens a window; such tests need ctest run under xvfb-run.
+# until a test opens a window; the test that does brings its own X server (xvfb-run).
 find_program(ONDRIL_WINE64 NAMES wine64 PATHS /usr/lib/wine)
 if(ONDRIL_WINE64)
     set(CMAKE_CROSSCOMPILING_EMULATOR

@@ -29,7 +29,10 @@ OndrilContent::OndrilContent (OndrilAudioProcessor& processorToEdit)
       fieldView (processorToEdit),
       envMeter (processorToEdit)
 {
-    logoImage = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
+    // Decoded for each editor rather than kept in the framework's image cache: the cache runs a timer
+    // for seconds after the editor closes, and a host that unloads the plug-in within that time
+    // would stop it from the wrong thread.
+    logoImage = juce::ImageFileFormat::loadFrom (BinaryData::logo_png, static_cast<size_t> (BinaryData::logo_pngSize));
     addAndMakeVisible (fieldView);
 
     setupHeaderControls();

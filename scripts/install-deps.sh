@@ -9,7 +9,7 @@ packages=(
     cmake make g++ pkg-config ccache dpkg-dev
     juce-modules-source
     libgtest-dev googletest libbenchmark-dev
-    xvfb xauth
+    xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev llvm wine64
 )
 

@@ -177,15 +177,6 @@ std::vector<int> firstProbeControllerValues (juce::AudioPluginInstance& plugin, 
     return values;
 }
 
-// A VST3 host knows parameters by number; the layout's order tells which is which.
-juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& plugin, const juce::String& id)
-{
-    for (size_t index = 0; index < expected::parameters.size(); ++index)
-        if (id == expected::parameters[index].id)
-            return plugin.getParameters()[static_cast<int> (index)];
-    return nullptr;
-}
-
 // The field is only seen from outside through what it modulates: a note-on under a probe raises
 // that probe's value, which leaves as a MIDI controller.
 TEST_F (HostedPlugin, NoteOnsSeedTheFieldUnderTheProbes)
@@ -196,7 +187,7 @@ TEST_F (HostedPlugin, NoteOnsSeedTheFieldUnderTheProbes)
     for (auto* plugin : { instance.get(), unseeded.get() })
         for (const auto* id : { "midiOutEnable", "mo0en", "brimAmount" })
         {
-            auto* parameter = parameterWithId (*plugin, id);
+            auto* parameter = PluginHost::parameterWithId (*plugin, id);
             ASSERT_NE (parameter, nullptr) << id;
             parameter->setValueNotifyingHost (1.0f);
         }
@@ -227,7 +218,7 @@ TEST_F (HostedPlugin, NoIncomingMidiComesBackOut)
 }
 void setNormalised (juce::AudioPluginInstance& plugin, const char* id, float normalised)
 {
-    auto* parameter = parameterWithId (plugin, id);
+    auto* parameter = PluginHost::parameterWithId (plugin, id);
     ASSERT_NE (parameter, nullptr) << id;
     parameter->setValueNotifyingHost (normalised);
 }
@@ -383,7 +374,7 @@ TEST_F (HostedPlugin, StateCarriesScanPathsThroughTheHost)
     const auto restoredXml = pluginXmlOf (stateOf (*restored));
     ASSERT_NE (restoredXml, nullptr);
     EXPECT_EQ (restoredXml->getChildByName ("scanPaths")->getStringAttribute ("s1"), "0.1000,0.2000;0.5000,0.6000;0.9000,0.2000");
-    EXPECT_NEAR (parameterWithId (*restored, "flow")->getValue(), 0.75f, 1.0e-4f);
+    EXPECT_NEAR (PluginHost::parameterWithId (*restored, "flow")->getValue(), 0.75f, 1.0e-4f);
 }
 
 TEST_F (HostedPlugin, DamagedPluginStateChangesNothing)

@@ -1,5 +1,7 @@
 #include "PluginHost.h"
 
+#include "ExpectedParameters.h"
+
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
 
@@ -36,6 +38,14 @@ std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate, in
     juce::VST3PluginFormat format;
     juce::String error;
     return format.createInstanceFromDescription (describe(), sampleRate, blockSize, error);
+}
+
+juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& instance, const juce::String& id)
+{
+    for (size_t index = 0; index < expected::parameters.size(); ++index)
+        if (id == expected::parameters[index].id)
+            return instance.getParameters()[static_cast<int> (index)];
+    return nullptr;
 }
 
 juce::StringArray programListNames (juce::AudioPluginInstance& instance)

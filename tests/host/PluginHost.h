@@ -18,6 +18,10 @@ juce::PluginDescription describe();
 // A new plug-in instance, created for the given sample rate and block size but not yet prepared.
 std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate = 48000.0, int blockSize = 512);
 
+// The hosted parameter with the layout's ID `id`, or nullptr. A VST3 host knows parameters by
+// number; the layout's order tells which is which.
+juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& instance, const juce::String& id);
+
 // The names of the programs in the plug-in's VST3 program lists, read through its unit
 // information as the VST3 validator reads them.
 juce::StringArray programListNames (juce::AudioPluginInstance& instance);
