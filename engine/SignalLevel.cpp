@@ -1,5 +1,6 @@
 #include "engine/SignalLevel.h"
 
+#include <algorithm>
 #include <cmath>
 
 float rmsLevel (const juce::AudioBuffer<float>& buffer, int channelLimit)
@@ -28,11 +29,15 @@ float softClip (float x)
     if (! std::isfinite (x))
         return 0.0f;
 
+    // In float, tanh reaches 1 for arguments past about 9, which would land the peak on ±2 itself:
+    // the bend approaches ±2 and stays inside.
+    constexpr float largestBelowTwo = 1.99999988f;
+
     if (x > 1.0f)
-        return 1.0f + std::tanh (x - 1.0f);
+        return std::min (1.0f + std::tanh (x - 1.0f), largestBelowTwo);
 
     if (x < -1.0f)
-        return std::tanh (x + 1.0f) - 1.0f;
+        return std::max (std::tanh (x + 1.0f) - 1.0f, -largestBelowTwo);
 
     return x;
 }

@@ -84,6 +84,12 @@ TEST (SignalLevel, SoftClipBendsPeaksTowardsTwoAndSilencesNonFiniteSamples)
                                               { -infinity, 0.0f } };
     for (const auto& [in, out] : cases)
         EXPECT_NEAR (softClip (in), out, 1.0e-4f) << in;
+
+    for (const float huge : { 10.0f, 1.0e30f, std::numeric_limits<float>::max() })
+    {
+        EXPECT_LT (softClip (huge), 2.0f) << huge;
+        EXPECT_GT (softClip (-huge), -2.0f) << huge;
+    }
 }
 
 TEST (SignalLevel, RmsCoversTheFirstChannelsUpToTheLimit)
