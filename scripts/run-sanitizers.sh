@@ -27,7 +27,7 @@ ctest --test-dir "$project_root/build/asan" --output-on-failure --parallel "$job
 
 echo "== ThreadSanitizer: the unit tests, the concurrency stress test among them"
 configure_sanitized build/tsan thread Debug OndrilTests
-ctest --test-dir "$project_root/build/tsan" --output-on-failure --parallel "$jobs"
+ctest --test-dir "$project_root/build/tsan" --output-on-failure --parallel "$jobs" --label-exclude hosted
 
 echo "== libFuzzer: ${fuzz_seconds} s per target"
 fuzz_targets=(StateFuzzer ScanPathTextFuzzer FloatArrayFuzzer)

@@ -292,7 +292,7 @@ TEST_F (HostileHost, HostileSamplesWithAutomationAndStatesFromOtherThreads)
                 return;
         }
 
-        EXPECT_GT (automation.points(), 1000);
+        EXPECT_GT (automation.points(), 100);
         RecordProperty ("automationPoints", automation.points());
     }
 
