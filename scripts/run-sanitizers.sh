@@ -45,6 +45,6 @@ for target in "${fuzz_targets[@]}"; do
         exit 1
     fi
     echo "-- $target"
-    grep -E '^(#[0-9]+ +(INITED|DONE) |stat::(number_of_executed_units|peak_rss_mb))' "$log"
+    grep -E '^(#[0-9]+[[:space:]]+(INITED|DONE)|stat::(number_of_executed_units|peak_rss_mb))' "$log"
 done
 echo "Sanitizer lanes and fuzzing passed"

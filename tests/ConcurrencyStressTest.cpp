@@ -110,9 +110,9 @@ protected:
             processor.requestSnapshotClear ((round / 11) % 2);
     }
 
-    // Saves and checks what it saved; every third round restores it or an earlier one. (Each
-    // restore hands snapshots to the audio thread, which orders what came before it: saves
-    // in between leave the race detector more to see.)
+    // Saves and checks what it saved; every third round also restores it or an earlier one.
+    // Restores stay fewer than saves: each hands snapshots to the audio thread and so orders all
+    // that came before it, which would hide from the race detector a save racing the audio thread.
     void hostRound (int round)
     {
         auto block = saveState (processor);
@@ -150,7 +150,7 @@ protected:
         for (int i = 0; i < 2 + round % 30; ++i)
             stroke.push_back ({ 0.5f + 0.4f * std::sin (0.2f * static_cast<float> (i + round)), 0.03f * static_cast<float> (i) });
         processor.setScanPath (round % numScans, stroke);
-        processor.hasScanPath (round % numScans);
+        processor.hasScanPath (round % numScans); // as the field view asks while painting
     }
 
     void moveProbe (int round)
