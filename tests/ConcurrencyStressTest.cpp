@@ -70,20 +70,24 @@ class Stress
 public:
     void add (std::function<void (int round)> job) { jobs.push_back (std::move (job)); }
 
-    void run()
+    // Returns the number of rounds each job ran.
+    std::vector<int> run()
     {
         const auto end = std::chrono::steady_clock::now() + stressTime;
+        std::vector<int> rounds (jobs.size());
         std::vector<std::thread> threads;
 
-        for (auto& job : jobs)
-            threads.emplace_back ([&job, end]
+        for (size_t i = 0; i < jobs.size(); ++i)
+            threads.emplace_back ([&job = jobs[i], &count = rounds[i], end]
             {
-                for (int round = 0; round < minimumRounds || std::chrono::steady_clock::now() < end; ++round)
-                    job (round);
+                for (; count < minimumRounds || std::chrono::steady_clock::now() < end; ++count)
+                    job (count);
             });
 
         for (auto& thread : threads)
             thread.join();
+
+        return rounds;
     }
 
 private:
@@ -172,7 +176,10 @@ TEST_F (ConcurrencyStress, AudioHostAndMessageThreadsAtOnceLoseNothing)
     stress.add ([this] (int round) { audioRound (round); });
     stress.add ([this] (int round) { hostRound (round); });
     stress.add ([this] (int round) { messageRound (round); });
-    stress.run();
+    const auto rounds = stress.run();
+    RecordProperty ("audioBlocks", rounds[0]);
+    RecordProperty ("hostSaves", rounds[1]);
+    RecordProperty ("messageRounds", rounds[2]);
 
     // The last block takes what is still pending: requests and restored snapshots.
     juce::MidiBuffer midi;
