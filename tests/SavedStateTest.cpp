@@ -264,6 +264,23 @@ TEST_F (SavedState, DamagedBlocksChangeNothing)
     EXPECT_EQ (save(), before);
 }
 
+// A length field that promises more than the block holds: the text is what is there.
+TEST_F (SavedState, ALengthBeyondTheBlockReadsTheBytesPresent)
+{
+    processor.setParameterValue ("feed", 0.03f);
+    processor.setScanPath (1, { { 0.25f, 0.5f }, { 0.3f, 0.75f } });
+    auto block = save();
+    const auto saved = block;
+    const auto promised = static_cast<juce::uint32> (block.getSize() * 2);
+    std::memcpy (static_cast<char*> (block.getData()) + 4, &promised, sizeof (promised)); // little-endian machine
+
+    OndrilAudioProcessor other;
+    other.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    juce::MemoryBlock again;
+    other.getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}
+
 TEST_F (SavedState, ARestoredTreeKeepsItsOwnRootAndChildrenAndGetsOneOfEachElementLast)
 {
     auto xml = xmlOf (save());
