@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -253,8 +254,16 @@ TEST_F (SavedState, DamagedBlocksChangeNothing)
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("x"), notXml);
     std::memcpy (static_cast<char*> (notXml.getData()) + 8, "<<<<", 4);
     const juce::MemoryBlock truncated (before.getData(), before.getSize() / 2);
+    // One flipped bit turns a comma of the path text into a byte that is not UTF-8 (0xAC), which
+    // the framework's tokeniser takes for a comma that ends before it starts.
+    auto notUtf8 = before;
+    auto* bytes = static_cast<char*> (notUtf8.getData());
+    const juce::String pathText ("0.1000,0.1000");
+    auto* comma = std::search (bytes, bytes + notUtf8.getSize(), pathText.toRawUTF8(), pathText.toRawUTF8() + pathText.length()) + 6;
+    ASSERT_EQ (*comma, ',');
+    *comma = static_cast<char> (0xac);
 
-    for (const auto& block : { negativeLength, zeroLength, wrongMagic, headerOnly, notXml, truncated })
+    for (const auto& block : { negativeLength, zeroLength, wrongMagic, headerOnly, notXml, truncated, notUtf8 })
     {
         restore (block);
         EXPECT_EQ (save(), before);

@@ -15,7 +15,8 @@ constexpr int blockSize = 256;
 // Created on first use, prepared, and destroyed at exit before the framework shuts down.
 OndrilAudioProcessor& liveProcessor();
 
-// The input as text the way the framework would hand it over, or false when it is not UTF-8.
+// The input as text, or false when it is not UTF-8: the state reader refuses a state whose text is
+// not, so no other text reaches the readers of its parts.
 bool textFromBytes (const std::uint8_t* data, std::size_t size, juce::String& text);
 
 // Aborts with a message when the condition does not hold.
