@@ -1,6 +1,7 @@
 #include "engine/Numeric.h"
 #include "engine/OndrilAudioProcessor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -43,6 +44,21 @@ void replaceChild (juce::ValueTree& tree, const juce::ValueTree& child)
 bool isFinitePoint (juce::Point<float> point)
 {
     return std::isfinite (point.x) && std::isfinite (point.y);
+}
+
+// Whether the block's text, as the framework's reader would take it, is UTF-8. The framework's
+// string functions misread other bytes: a stray continuation byte can end a token before it starts
+// (a negative length), and a cut sequence can step past the end of its string. Blocks the reader
+// refuses anyway count as UTF-8 here.
+bool holdsUtf8Text (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 8)
+        return true;
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
+    const auto textBytes = std::min (sizeInBytes - 8, length);
+    return textBytes <= 0 || juce::CharPointer_UTF8::isValidString (bytes + 8, textBytes);
 }
 } // namespace
 
@@ -98,8 +114,12 @@ juce::ValueTree OndrilAudioProcessor::snapshotsAsTree()
     return morph;
 }
 
+// A text that is not UTF-8 counts as one that does not parse.
 void OndrilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! holdsUtf8Text (data, sizeInBytes))
+        return;
+
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr)

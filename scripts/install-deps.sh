@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the benchmarks need on a fresh Debian 12 machine,
-# the Windows cross-build and its Wine-hosted test included, and enables Debian's source packages,
+# the sanitizer and fuzzing builds (clang with its sanitizer and libFuzzer runtimes) and the
+# Windows cross-build with its Wine-hosted test included, and enables Debian's source packages,
 # from which the Windows build takes libpng and libjpeg. Idempotent: when everything is present it
 # returns without touching apt.
 set -euo pipefail
 
 packages=(
     cmake make g++ pkg-config ccache dpkg-dev
+    clang-14 libclang-rt-14-dev
     juce-modules-source
     libgtest-dev googletest libbenchmark-dev
     xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core

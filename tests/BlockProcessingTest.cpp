@@ -84,6 +84,13 @@ TEST (SignalLevel, SoftClipBendsPeaksTowardsTwoAndSilencesNonFiniteSamples)
                                               { -infinity, 0.0f } };
     for (const auto& [in, out] : cases)
         EXPECT_NEAR (softClip (in), out, 1.0e-4f) << in;
+
+    // In float, tanh rounds to 1 for arguments past about 9: the peak reaches ±2 and goes no further.
+    for (const float huge : { 10.0f, 1.0e30f, std::numeric_limits<float>::max() })
+    {
+        EXPECT_LE (softClip (huge), 2.0f) << huge;
+        EXPECT_GE (softClip (-huge), -2.0f) << huge;
+    }
 }
 
 TEST (SignalLevel, RmsCoversTheFirstChannelsUpToTheLimit)

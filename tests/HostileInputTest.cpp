@@ -105,7 +105,7 @@ protected:
     void expectUsableOutput (const juce::AudioBuffer<float>& out, int block)
     {
         for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
+            for (int i = 0; i < out.getNumSamples(); ++i)
                 ASSERT_TRUE (std::isfinite (out.getSample (ch, i)) && std::abs (out.getSample (ch, i)) <= 2.0f)
                     << "block " << block;
     }
@@ -161,6 +161,24 @@ TEST_F (HostileInput, HugeFiniteSamplesAreProcessedAndStayBounded)
         expectUsableOutput (block, -1);
         listenToNoise (false);
     }
+}
+
+// More samples than the host announced. (Through the VST3 wrapper such a block overruns the
+// wrapper's own buffers before it reaches the plug-in, so the engine takes it directly here.) The
+// tail beyond the dry copy stays bounded too.
+TEST_F (HostileInput, ABlockOfTwiceThePreparedMaximumWithHostileSamplesStaysBounded)
+{
+    juce::Random random (5);
+    juce::AudioBuffer<float> block (2, 2 * blockSize);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            block.setSample (ch, i, 0.3f * (2.0f * random.nextFloat() - 1.0f));
+    for (const auto& [i, sample] : { std::pair { 3, nan }, { 600, infinity }, { 700, 1.0e30f }, { 1000, -1.0e30f }, { 1023, 1.0e-40f } })
+        block.setSample (i % 2, i, sample);
+
+    process (hostile, block, hostileMidi);
+    expectUsableOutput (block, -1);
+    listenToNoise (false);
 }
 
 juce::MemoryBlock stateWith (OndrilAudioProcessor& processor, const std::function<void (juce::XmlElement&)>& edit)

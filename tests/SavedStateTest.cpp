@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -253,8 +254,16 @@ TEST_F (SavedState, DamagedBlocksChangeNothing)
     juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("x"), notXml);
     std::memcpy (static_cast<char*> (notXml.getData()) + 8, "<<<<", 4);
     const juce::MemoryBlock truncated (before.getData(), before.getSize() / 2);
+    // One flipped bit turns a comma of the path text into a byte that is not UTF-8 (0xAC), which
+    // the framework's tokeniser takes for a comma that ends before it starts.
+    auto notUtf8 = before;
+    auto* bytes = static_cast<char*> (notUtf8.getData());
+    const juce::String pathText ("0.1000,0.1000");
+    auto* comma = std::search (bytes, bytes + notUtf8.getSize(), pathText.toRawUTF8(), pathText.toRawUTF8() + pathText.length()) + 6;
+    ASSERT_EQ (*comma, ',');
+    *comma = static_cast<char> (0xac);
 
-    for (const auto& block : { negativeLength, zeroLength, wrongMagic, headerOnly, notXml, truncated })
+    for (const auto& block : { negativeLength, zeroLength, wrongMagic, headerOnly, notXml, truncated, notUtf8 })
     {
         restore (block);
         EXPECT_EQ (save(), before);
@@ -262,6 +271,23 @@ TEST_F (SavedState, DamagedBlocksChangeNothing)
 
     processor.setStateInformation (nullptr, 0);
     EXPECT_EQ (save(), before);
+}
+
+// A length field that promises more than the block holds: the text is what is there.
+TEST_F (SavedState, ALengthBeyondTheBlockReadsTheBytesPresent)
+{
+    processor.setParameterValue ("feed", 0.03f);
+    processor.setScanPath (1, { { 0.25f, 0.5f }, { 0.3f, 0.75f } });
+    auto block = save();
+    const auto saved = block;
+    const auto promised = static_cast<juce::uint32> (block.getSize() * 2);
+    std::memcpy (static_cast<char*> (block.getData()) + 4, &promised, sizeof (promised)); // little-endian machine
+
+    OndrilAudioProcessor other;
+    other.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    juce::MemoryBlock again;
+    other.getStateInformation (again);
+    EXPECT_EQ (again, saved);
 }
 
 TEST_F (SavedState, ARestoredTreeKeepsItsOwnRootAndChildrenAndGetsOneOfEachElementLast)

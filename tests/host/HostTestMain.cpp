@@ -31,7 +31,9 @@ private:
         for (auto& s : storage)
             argv.push_back (s.data());
 
+        // GoogleTest moves the arguments it takes out of argv, up to its closing null.
         int argc = static_cast<int> (argv.size());
+        argv.push_back (nullptr);
         ::testing::InitGoogleTest (&argc, argv.data());
         setApplicationReturnValue (RUN_ALL_TESTS());
         quit();
