@@ -1,4 +1,4 @@
-// Built with AVX-512F enabled (and nothing more: no FMA, so no product is ever fused into a sum).
+// Built with AVX-512F enabled; contraction is off, so no product is ever fused into a sum.
 // As with the AVX2 file, only code that runs after the check for the instructions may live here.
 #include "engine/FieldStep.h"
 
