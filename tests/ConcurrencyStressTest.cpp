@@ -1,6 +1,8 @@
 #include "engine/OndrilAudioProcessor.h"
 #include "engine/ParameterLayout.h"
 
+#include "TestSignals.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,9 +38,7 @@ void restoreState (OndrilAudioProcessor& processor, const juce::MemoryBlock& blo
 void processOneBlock (OndrilAudioProcessor& processor, int samples, juce::Random& random, juce::MidiBuffer& midi)
 {
     juce::AudioBuffer<float> buffer (2, samples);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < samples; ++i)
-            buffer.setSample (ch, i, 0.4f * (2.0f * random.nextFloat() - 1.0f));
+    testSignals::fillWithNoise (buffer, random, 0.4f);
     processor.processBlock (buffer, midi);
 }
 

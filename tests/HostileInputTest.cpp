@@ -1,4 +1,5 @@
 #include "ProcessorTestAccess.h"
+#include "TestSignals.h"
 
 #include "engine/ParameterLayout.h"
 
@@ -170,9 +171,7 @@ TEST_F (HostileInput, ABlockOfTwiceThePreparedMaximumWithHostileSamplesStaysBoun
 {
     juce::Random random (5);
     juce::AudioBuffer<float> block (2, 2 * blockSize);
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < block.getNumSamples(); ++i)
-            block.setSample (ch, i, 0.3f * (2.0f * random.nextFloat() - 1.0f));
+    testSignals::fillWithNoise (block, random, 0.3f);
     for (const auto& [i, sample] : { std::pair { 3, nan }, { 600, infinity }, { 700, 1.0e30f }, { 1000, -1.0e30f }, { 1023, 1.0e-40f } })
         block.setSample (i % 2, i, sample);
 

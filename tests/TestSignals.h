@@ -25,6 +25,14 @@ inline std::vector<float> noise (int samples, juce::int64 seed = 1, float amplit
     return out;
 }
 
+// Fills every channel of `buffer` with uniform noise of the given peak, drawn from `random`.
+inline void fillWithNoise (juce::AudioBuffer<float>& buffer, juce::Random& random, float amplitude)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (ch, i, amplitude * (2.0f * random.nextFloat() - 1.0f));
+}
+
 // A buffer with the same signal on every channel.
 inline juce::AudioBuffer<float> toBuffer (const std::vector<float>& signal, int channels)
 {

@@ -1,4 +1,5 @@
 #include "PluginHost.h"
+#include "TestSignals.h"
 
 #define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
 #include <juce_audio_processors/format_types/juce_VST3Headers.h>
@@ -33,9 +34,7 @@ constexpr float hostileSamples[] = { std::numeric_limits<float>::quiet_NaN(),
 // Noise with a few hostile samples at random places.
 void fillHostile (juce::AudioBuffer<float>& buffer, juce::Random& random)
 {
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (ch, i, 0.5f * (2.0f * random.nextFloat() - 1.0f));
+    testSignals::fillWithNoise (buffer, random, 0.5f);
 
     if (buffer.getNumSamples() == 0)
         return;
@@ -45,14 +44,6 @@ void fillHostile (juce::AudioBuffer<float>& buffer, juce::Random& random)
                           hostileSamples[random.nextInt (static_cast<int> (std::size (hostileSamples)))]);
 }
 
-void fillNoise (juce::AudioBuffer<float>& buffer, juce::Random& random)
-{
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (ch, i, 2.0f * random.nextFloat() - 1.0f);
-}
-
-// A VST3 host knows parameters by number; the layout's order tells which is which.
 // Every stage on and driven hard, with modulation routed: every piece that keeps state is in play.
 void turnEverythingOn (juce::AudioPluginInstance& plugin)
 {
@@ -63,20 +54,6 @@ void turnEverythingOn (juce::AudioPluginInstance& plugin)
 
     for (const auto* id : { "p0target", "p1target", "p2target", "p3target", "envTarget" })
         PluginHost::parameterWithId (plugin, id)->setValueNotifyingHost (0.85f);
-}
-
-// The plug-in's VST3 component, as a host that talks to it directly holds it.
-Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
-{
-    struct Finder final : juce::ExtensionsVisitor
-    {
-        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
-        Steinberg::Vst::IComponent* component = nullptr;
-    };
-
-    Finder finder;
-    plugin.getExtensions (finder);
-    return finder.component;
 }
 
 juce::MemoryBlock componentState (Steinberg::Vst::IComponent& component)
@@ -260,7 +237,7 @@ std::vector<juce::MemoryBlock> wholeAndDamagedStates (Steinberg::Vst::IComponent
 TEST_F (HostileHost, HostileSamplesWithAutomationAndStatesFromOtherThreads)
 {
     plugin->prepareToPlay (defaultRate, maximumBlockSize);
-    auto* component = componentOf (*plugin);
+    auto* component = PluginHost::componentOf (*plugin);
     ASSERT_NE (component, nullptr);
     const auto states = wholeAndDamagedStates (*component, *plugin);
 
@@ -326,7 +303,7 @@ TEST_F (HostileHost, TenSecondsOfSilenceAfterNoiseCostNoMoreThanTheNoise)
     constexpr int measuredBlocks = 150;
     const int tenSeconds = static_cast<int> (10.0 * defaultRate / maximumBlockSize);
     const auto silence = [] (juce::AudioBuffer<float>& buffer) { buffer.clear(); };
-    const auto noise = [this] (juce::AudioBuffer<float>& buffer) { fillNoise (buffer, random); };
+    const auto noise = [this] (juce::AudioBuffer<float>& buffer) { testSignals::fillWithNoise (buffer, random, 1.0f); };
     plugin->prepareToPlay (defaultRate, maximumBlockSize);
 
     double ratio = 0.0;

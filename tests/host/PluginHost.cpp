@@ -48,7 +48,7 @@ juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& insta
     return nullptr;
 }
 
-juce::StringArray programListNames (juce::AudioPluginInstance& instance)
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance)
 {
     struct ComponentFinder final : juce::ExtensionsVisitor
     {
@@ -58,12 +58,17 @@ juce::StringArray programListNames (juce::AudioPluginInstance& instance)
 
     ComponentFinder finder;
     instance.getExtensions (finder);
+    return finder.component;
+}
 
+juce::StringArray programListNames (juce::AudioPluginInstance& instance)
+{
     juce::StringArray names;
+    auto* component = componentOf (instance);
     Steinberg::Vst::IUnitInfo* unitInfo = nullptr;
 
-    if (finder.component == nullptr
-        || finder.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&unitInfo))
+    if (component == nullptr
+        || component->queryInterface (Steinberg::Vst::IUnitInfo::iid, reinterpret_cast<void**> (&unitInfo))
                != Steinberg::kResultOk)
         return names;
 

@@ -2,6 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+namespace Steinberg::Vst
+{
+class IComponent;
+}
+
 // Loads the built Ondril.vst3 bundle the way a VST3 host does. The bundle's path comes from the
 // environment variable ONDRIL_VST3, which the test runner sets.
 namespace PluginHost
@@ -21,6 +26,10 @@ std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate = 4
 // The hosted parameter with the layout's ID `id`, or nullptr. A VST3 host knows parameters by
 // number; the layout's order tells which is which.
 juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& instance, const juce::String& id);
+
+// The plug-in's VST3 component, as a host that talks to it directly holds it; nullptr for another
+// format.
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance);
 
 // The names of the programs in the plug-in's VST3 program lists, read through its unit
 // information as the VST3 validator reads them.
