@@ -84,17 +84,26 @@ void GrainEngine::spawnIfDue() noexcept
 
 void GrainEngine::startGrain (Grain& grain) noexcept
 {
-    const float r = drawOffsetFraction();
+    grain = { true, startPosition (drawOffsetFraction()), 0.0f, 1.0f / static_cast<float> (grainLength) };
+}
+
+float GrainEngine::startPosition (float offsetFraction) const noexcept
+{
     const auto minOffset = static_cast<float> (0.01 * sampleRate);
     const auto maxOffset = static_cast<float> (0.9 * sampleRate);
-    const float offset = minOffset + (maxOffset - minOffset) * spread * r;
+    const float offset = minOffset + (maxOffset - minOffset) * spread * offsetFraction;
+    const auto length = static_cast<float> (bufferLength);
 
     float start = static_cast<float> (writePos) - offset;
 
     while (start < 0.0f)
-        start += static_cast<float> (bufferLength);
+        start += length;
 
-    grain = { true, start, 0.0f, 1.0f / static_cast<float> (grainLength) };
+    // A start a hair below 0 can round up to the full length when wrapped.
+    if (start >= length)
+        start -= length;
+
+    return start;
 }
 
 void GrainEngine::playGrains (float* wet, int channels) noexcept

@@ -34,6 +34,10 @@ struct GrainEngine
     // The next start-offset fraction, uniform in [0, 1) in steps of 2^-24.
     float drawOffsetFraction() noexcept;
 
+    // The ring position a grain starts reading at for an offset fraction: that fraction of the
+    // spread's range back from the write position, wrapped into the ring.
+    float startPosition (float offsetFraction) const noexcept;
+
     std::vector<std::vector<float>> buffers;
     std::array<Grain, numSlots> slots {};
     int bufferLength = 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -292,6 +293,51 @@ TEST (GrainEngineSlots, AGrainReadsBetweenRingSamplesAndWrapsAtTheEnd)
         EXPECT_NEAR (output[0], 2.0f * c.firstRead, 1.0e-3f);
         EXPECT_NEAR (output[1], 2.0f * c.secondRead, 1.0e-3f);
     }
+}
+
+// A grain whose start lies a hair before the write position: wrapped by adding the ring's length,
+// the start rounds up to the length itself. Finds the spread that gives such a start for the next
+// draw, and sets the write position to match.
+void placeNextStartJustBelowZero (GrainEngine& engine)
+{
+    auto copy = engine;
+    const float r = copy.drawOffsetFraction();
+    const auto minOffset = static_cast<float> (0.01 * fs);
+    const auto maxOffset = static_cast<float> (0.9 * fs);
+    const auto length = static_cast<float> (engine.bufferLength);
+
+    for (float spread = 1.0f; spread > 0.5f; spread = std::nextafter (spread, 0.0f))
+    {
+        const float offset = minOffset + (maxOffset - minOffset) * spread * r;
+        const int writePos = static_cast<int> (std::floor (offset));
+        const float start = static_cast<float> (writePos) - offset;
+
+        if (start < 0.0f && start + length == length)
+        {
+            engine.spread = spread;
+            engine.writePos = writePos;
+            return;
+        }
+    }
+
+    FAIL() << "no spread gives a start just below zero";
+}
+
+TEST (GrainEngineSlots, AStartJustBelowZeroWrapsIntoTheRing)
+{
+    auto engine = preparedEngine (1, 10.0f, 1.0f, 1.0f, 1.0f);
+    placeNextStartJustBelowZero (engine);
+
+    auto copy = engine;
+    const float start = copy.startPosition (copy.drawOffsetFraction());
+    EXPECT_GE (start, 0.0f);
+    EXPECT_LT (start, static_cast<float> (engine.bufferLength));
+
+    // The grain plays from there: reading past the ring's end is what the address sanitizer sees.
+    const auto output = testSignals::processedMono (engine, std::vector<float> (8, 0.5f));
+    EXPECT_EQ (activeGrains (engine), 1);
+    for (const float y : output)
+        EXPECT_TRUE (std::isfinite (y));
 }
 
 TEST (GrainEngineSlots, At24BusyGrainsFurtherStartsAreSkippedWithoutADraw)
