@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 // The saved state is the parameter store's tree in the framework's binary XML form, with two
 // children of its own last: the raw scan paths as text and the filled morph snapshots as base64.
@@ -35,9 +37,13 @@ juce::String encodeFloatArray (const std::vector<float>& values)
     return juce::Base64::toBase64 (bytes.getData(), bytes.getSize());
 }
 
+// Every child of the type goes, not only the first: a state from elsewhere may hold several, and
+// the reader takes the first, which must be the one written here.
 void replaceChild (juce::ValueTree& tree, const juce::ValueTree& child)
 {
-    tree.removeChild (tree.getChildWithName (child.getType()), nullptr);
+    for (auto old = tree.getChildWithName (child.getType()); old.isValid(); old = tree.getChildWithName (child.getType()))
+        tree.removeChild (old, nullptr);
+
     tree.appendChild (child, nullptr);
 }
 
@@ -46,19 +52,91 @@ bool isFinitePoint (juce::Point<float> point)
     return std::isfinite (point.x) && std::isfinite (point.y);
 }
 
-// Whether the block's text, as the framework's reader would take it, is UTF-8. The framework's
-// string functions misread other bytes: a stray continuation byte can end a token before it starts
-// (a negative length), and a cut sequence can step past the end of its string. Blocks the reader
-// refuses anyway count as UTF-8 here.
-bool holdsUtf8Text (const void* data, int sizeInBytes)
+// The framework's string functions misread bytes that are not UTF-8: a stray continuation byte
+// can end a token before it starts (a negative length), and a cut sequence can step past the end
+// of its string. So no such byte may reach a string.
+
+// The number of bytes of the sequence a lead byte starts, or 0 for a byte that starts none.
+int utf8SequenceLength (char lead)
+{
+    const auto byte = static_cast<unsigned char> (lead);
+
+    if (byte < 0x80)
+        return 1;
+
+    if (byte < 0xc0)
+        return 0;
+
+    if (byte < 0xe0)
+        return 2;
+
+    if (byte < 0xf0)
+        return 3;
+
+    return byte < 0xf8 ? 4 : 0;
+}
+
+// The text up to its first zero byte, where every reader of it stops, with each byte that starts
+// no valid sequence replaced by U+FFFD.
+std::string asValidUtf8 (const char* text, int size)
+{
+    static constexpr char replacement[] = "\xef\xbf\xbd";
+    std::string valid;
+    valid.reserve (static_cast<size_t> (size));
+
+    for (int i = 0; i < size && text[i] != 0;)
+    {
+        const int length = utf8SequenceLength (text[i]);
+
+        if (length > 0 && length <= size - i && juce::CharPointer_UTF8::isValidString (text + i, length))
+        {
+            valid.append (text + i, static_cast<size_t> (length));
+            i += length;
+        }
+        else
+        {
+            valid.append (replacement);
+            ++i;
+        }
+    }
+
+    return valid;
+}
+
+struct StateXml
+{
+    std::unique_ptr<juce::XmlElement> xml;
+    bool textWasRepaired = false;
+};
+
+// The block's XML as the framework's reader takes it. A text that is not UTF-8 is read from a copy
+// of the block in which it is made valid, with the length field to match.
+StateXml readStateXml (const void* data, int sizeInBytes)
 {
     if (sizeInBytes <= 8)
-        return true;
+        return {};
 
     const auto* bytes = static_cast<const char*> (data);
     const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (bytes + 4));
     const auto textBytes = std::min (sizeInBytes - 8, length);
-    return textBytes <= 0 || juce::CharPointer_UTF8::isValidString (bytes + 8, textBytes);
+
+    if (textBytes <= 0 || juce::CharPointer_UTF8::isValidString (bytes + 8, textBytes))
+        return { juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes), false };
+
+    const auto text = asValidUtf8 (bytes + 8, textBytes);
+    juce::MemoryBlock repaired (bytes, 4);
+    const auto repairedLength = juce::ByteOrder::swapIfBigEndian (static_cast<juce::uint32> (text.size()));
+    repaired.append (&repairedLength, sizeof (repairedLength));
+    repaired.append (text.data(), text.size());
+    repaired.append ("", 1);
+    return { juce::AudioProcessor::getXmlFromBinary (repaired.getData(), static_cast<int> (repaired.getSize())), true };
+}
+
+// A path text that held bytes that are not UTF-8 cannot be read: like a snapshot that cannot be
+// decoded, it leaves what it would have replaced as it was.
+bool isReadablePathText (const juce::String& text, bool textWasRepaired)
+{
+    return ! (textWasRepaired && text.containsChar (juce::juce_wchar (0xfffd)));
 }
 } // namespace
 
@@ -114,13 +192,9 @@ juce::ValueTree OndrilAudioProcessor::snapshotsAsTree()
     return morph;
 }
 
-// A text that is not UTF-8 counts as one that does not parse.
 void OndrilAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! holdsUtf8Text (data, sizeInBytes))
-        return;
-
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto [xml, textWasRepaired] = readStateXml (data, sizeInBytes);
 
     if (xml == nullptr)
         return;
@@ -131,7 +205,8 @@ void OndrilAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     if (paths.isValid())
         for (int i = 0; i < numScans; ++i)
-            setScanPathFromText (i, paths.getProperty (indexedAttribute ("s", i)).toString());
+            if (const auto text = paths.getProperty (indexedAttribute ("s", i)).toString(); isReadablePathText (text, textWasRepaired))
+                setScanPathFromText (i, text);
 
     if (const auto morph = state.getChildWithName (morphTag); morph.isValid())
     {

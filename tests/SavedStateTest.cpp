@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -23,6 +24,14 @@ juce::MemoryBlock blockOf (const juce::XmlElement& xml)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (xml, block);
     return block;
+}
+
+int childrenNamed (const juce::XmlElement& xml, const char* name)
+{
+    int count = 0;
+    for (const auto* child : xml.getChildIterator())
+        count += child->hasTagName (name) ? 1 : 0;
+    return count;
 }
 
 juce::String base64OfFloats (const std::vector<float>& values)
@@ -273,6 +282,80 @@ TEST_F (SavedState, DamagedBlocksChangeNothing)
     EXPECT_EQ (save(), before);
 }
 
+// A state with bytes that are not UTF-8 where the readers of scan-path text never look: stray
+// continuation bytes, a sequence cut short, a byte no sequence starts with, a Latin-1 letter.
+const unsigned char strayBytes[] = { 0xac, 0x80, 0xf0, 0xe2, 0xff, 0xe9 };
+
+// The block with the byte at an offset into the first occurrence of a marker replaced.
+juce::MemoryBlock withStrayByte (juce::MemoryBlock block, const char* marker, size_t offset, unsigned char stray)
+{
+    auto* bytes = static_cast<char*> (block.getData());
+    auto* found = std::search (bytes, bytes + block.getSize(), marker, marker + std::strlen (marker));
+    EXPECT_NE (found, bytes + block.getSize()) << marker;
+    found[offset] = static_cast<char> (stray);
+    return block;
+}
+
+TEST_F (SavedState, AStrayByteInAnUnrelatedAttributeRestoresEverything)
+{
+    processor.setParameterValue ("feed", 0.03f);
+    processor.setParameterValue ("p2target", 7.0f);
+    processor.setParameterValue ("mo12cc", 99.0f);
+    processor.setScanPath (2, { { 0.25f, 0.5f }, { 0.3f, 0.75f } });
+    capture (0, 0.375f);
+    auto xml = xmlOf (save());
+    xml->setAttribute ("note", "caf#");
+    xml->createNewChildElement ("extra")->setAttribute ("label", "#end");
+    const auto block = blockOf (*xml);
+
+    for (const auto stray : strayBytes)
+    {
+        for (const auto& [marker, offset] : { std::pair { "caf#", 3 }, std::pair { "#end", 0 } })
+        {
+            SCOPED_TRACE (testing::Message() << "byte " << static_cast<int> (stray) << " in " << marker);
+            OndrilAudioProcessor other;
+            other.prepareToPlay (48000.0, 64);
+            const auto damaged = withStrayByte (block, marker, static_cast<size_t> (offset), stray);
+            other.setStateInformation (damaged.getData(), static_cast<int> (damaged.getSize()));
+            juce::AudioBuffer<float> buffer (2, 1);
+            juce::MidiBuffer midi;
+            other.processBlock (buffer, midi);
+
+            for (auto* parameter : processor.getParameters())
+            {
+                const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+                EXPECT_EQ (other.parameters.getRawParameterValue (id)->load(), processor.parameters.getRawParameterValue (id)->load()) << id;
+            }
+            EXPECT_EQ (other.scanPathToText (2), "0.2500,0.5000;0.3000,0.7500");
+            EXPECT_EQ (other.field.snapshotV[0], std::vector<float> (gridCells, 0.375f));
+        }
+    }
+}
+
+// A path text that is not UTF-8 cannot be read: that path stays as it was, the others and every
+// parameter are restored.
+TEST_F (SavedState, APathTextThatIsNotUtf8LeavesOnlyThatPath)
+{
+    processor.setParameterValue ("feed", 0.03f);
+    processor.setScanPath (0, { { 0.1f, 0.1f }, { 0.9f, 0.9f } });
+    processor.setScanPath (1, { { 0.2f, 0.4f }, { 0.6f, 0.8f } });
+    const auto block = save();
+
+    for (const auto stray : strayBytes)
+    {
+        SCOPED_TRACE (testing::Message() << "byte " << static_cast<int> (stray));
+        OndrilAudioProcessor other;
+        const ScanPath kept { { 0.5f, 0.5f }, { 0.5f, 0.7f } };
+        other.setScanPath (0, kept);
+        const auto damaged = withStrayByte (block, "0.1000,0.1000", 6, stray);
+        other.setStateInformation (damaged.getData(), static_cast<int> (damaged.getSize()));
+
+        EXPECT_EQ (other.parameters.getRawParameterValue ("feed")->load(), processor.parameters.getRawParameterValue ("feed")->load());
+        EXPECT_EQ (other.scanPathToText (0), "0.5000,0.5000;0.5000,0.7000");
+        EXPECT_EQ (other.scanPathToText (1), "0.2000,0.4000;0.6000,0.8000");
+    }
+}
+
 // A length field that promises more than the block holds: the text is what is there.
 TEST_F (SavedState, ALengthBeyondTheBlockReadsTheBytesPresent)
 {
@@ -314,6 +397,45 @@ TEST_F (SavedState, ARestoredTreeKeepsItsOwnRootAndChildrenAndGetsOneOfEachEleme
     EXPECT_EQ (pathElements, 1);
     EXPECT_EQ (morphElements, 1);
     EXPECT_EQ (saved->getChildByName ("scanPaths")->getStringAttribute ("s2"), "0.1000,0.2000;0.3000,0.4000");
+}
+
+// A state from elsewhere with a second, stale copy of each element: edits made after restoring it
+// must be what the next restore brings back, however often the state goes round.
+TEST_F (SavedState, EditsAfterRestoringTwoOfEachElementSurviveTheNextRestores)
+{
+    processor.setScanPath (0, { { 0.1f, 0.1f }, { 0.2f, 0.2f } });
+    capture (0, 0.25f);
+    auto xml = xmlOf (save());
+    xml->addChildElement (new juce::XmlElement (*xml->getChildByName ("scanPaths")));
+    xml->addChildElement (new juce::XmlElement (*xml->getChildByName ("morph")));
+    restore (blockOf (*xml));
+    processBlock();
+
+    const ScanPath edited { { 0.7f, 0.3f }, { 0.4f, 0.9f } };
+    processor.setScanPath (0, edited);
+    capture (0, 0.75f);
+    auto block = save();
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (testing::Message() << "round " << round);
+        OndrilAudioProcessor other;
+        other.prepareToPlay (48000.0, 64);
+        other.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+        juce::AudioBuffer<float> buffer (2, 1);
+        juce::MidiBuffer midi;
+        other.processBlock (buffer, midi);
+
+        EXPECT_EQ (other.scanPathToText (0), "0.7000,0.3000;0.4000,0.9000");
+        EXPECT_EQ (other.field.snapshotV[0], std::vector<float> (gridCells, 0.75f));
+
+        const auto saved = xmlOf (block);
+        EXPECT_EQ (childrenNamed (*saved, "scanPaths"), 1);
+        EXPECT_EQ (childrenNamed (*saved, "morph"), 1);
+
+        block.reset();
+        other.getStateInformation (block);
+    }
 }
 
 TEST_F (SavedState, CapturesWaitWhileTheSlotsAreBeingCopied)

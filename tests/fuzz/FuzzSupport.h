@@ -15,8 +15,8 @@ constexpr int blockSize = 256;
 // Created on first use, prepared, and destroyed at exit before the framework shuts down.
 OndrilAudioProcessor& liveProcessor();
 
-// The input as text, or false when it is not UTF-8: the state reader refuses a state whose text is
-// not, so no other text reaches the readers of its parts.
+// The input as text, or false when it is not UTF-8: the state reader hands the path reader no text
+// that is not, and makes the rest of a state valid before any string holds it.
 bool textFromBytes (const std::uint8_t* data, std::size_t size, juce::String& text);
 
 // Aborts with a message when the condition does not hold.
