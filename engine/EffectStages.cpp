@@ -10,14 +10,28 @@ float OndrilAudioProcessor::modulatedValue (const juce::RangedAudioParameter& pa
     return clamp (parameter.getValue() + smoothedModulation[static_cast<size_t> (target)], 0.0f, 1.0f);
 }
 
-// The same, mapped back through the parameter's range.
+// The same, mapped back through the parameter's range, unrounded: modulation moves a setting
+// smoothly, not in the steps a host or a knob sets it in.
 float OndrilAudioProcessor::modulatedPlainValue (const juce::RangedAudioParameter& parameter, int target) const noexcept
 {
-    return parameter.convertFrom0to1 (modulatedValue (parameter, target));
+    return parameter.getNormalisableRange().convertFrom0to1 (modulatedValue (parameter, target));
 }
+
+namespace
+{
+// A stage whose parameters are not all in the store stays off.
+template <typename... Parameters>
+bool allPresent (const Parameters*... parameters) noexcept
+{
+    return ((parameters != nullptr) && ...);
+}
+} // namespace
 
 void OndrilAudioProcessor::processFilterStage (juce::AudioBuffer<float>& buffer)
 {
+    if (! allPresent (filtCutoffParam, filtResoParam, filtMorphParam))
+        return;
+
     const float cutoffHz = modulatedPlainValue (*filtCutoffParam, ModulationTarget::filterCutoff);
     const float q = 0.5f + 9.5f * modulatedValue (*filtResoParam, ModulationTarget::filterReso);
     const float morph = modulatedValue (*filtMorphParam, ModulationTarget::filterMorph);
@@ -28,6 +42,9 @@ void OndrilAudioProcessor::processFilterStage (juce::AudioBuffer<float>& buffer)
 
 void OndrilAudioProcessor::processGrainStage (juce::AudioBuffer<float>& buffer)
 {
+    if (! allPresent (grainSizeParam, grainMixParam))
+        return;
+
     grains.setSettings (modulatedPlainValue (*grainSizeParam, ModulationTarget::grainSize),
                         valueOf (params.grainDensity),
                         valueOf (params.grainSpread),
@@ -37,12 +54,18 @@ void OndrilAudioProcessor::processGrainStage (juce::AudioBuffer<float>& buffer)
 
 void OndrilAudioProcessor::processShiftStage (juce::AudioBuffer<float>& buffer)
 {
+    if (! allPresent (shiftHzParam))
+        return;
+
     shifter.setSettings (modulatedPlainValue (*shiftHzParam, ModulationTarget::freqShift), valueOf (params.shiftMix));
     shifter.process (buffer);
 }
 
 void OndrilAudioProcessor::processSpaceStage (juce::AudioBuffer<float>& buffer)
 {
+    if (! allPresent (delayFeedbackParam, reverbSizeParam, reverbMixParam))
+        return;
+
     const float delayMs = isOn (params.delaySync) ? DelayLine::syncedDelayMs (choiceOf (params.delayDivision), hostBpm)
                                                   : valueOf (params.delayTime);
 
@@ -56,6 +79,9 @@ void OndrilAudioProcessor::processSpaceStage (juce::AudioBuffer<float>& buffer)
 
 void OndrilAudioProcessor::processStereoStage (juce::AudioBuffer<float>& buffer)
 {
+    if (! allPresent (stereoWidthParam, stereoPanParam))
+        return;
+
     stereo.setSettings (modulatedPlainValue (*stereoWidthParam, ModulationTarget::width),
                         modulatedPlainValue (*stereoPanParam, ModulationTarget::pan),
                         1.0f + smoothedModulation[ModulationTarget::volume]);

@@ -379,6 +379,37 @@ TEST_F (BlockProcessing, SmoothsModulationOncePerProcessedBlock)
     EXPECT_FLOAT_EQ (engine.smoothedModulation()[ModulationTarget::filterCutoff], 0.4375f);
 }
 
+// A modulation sum between two of a parameter's steps moves the setting between them: the sum is
+// added to the default's normalised value and mapped back through the range, never snapped to the
+// step that host and knob values keep to. Expected values worked out from each range's formula.
+struct ModulatedSettingCase
+{
+    const char* id;
+    int target;
+    double expected;
+    double tolerance;
+};
+
+const ModulatedSettingCase modulatedSettingCases[] = {
+    { "filtCutoff", ModulationTarget::filterCutoff, 1645.1463, 0.02 },
+    { "grainSize", ModulationTarget::grainSize, 62.43558, 0.002 },
+    { "shiftHz", ModulationTarget::freqShift, 12.3457, 0.001 },
+    { "delayFeedback", ModulationTarget::delayFeedback, 0.3617284, 1.0e-5 },
+    { "reverbSize", ModulationTarget::reverbSize, 0.5123457, 1.0e-5 },
+    { "stereoWidth", ModulationTarget::width, 1.0246914, 1.0e-5 },
+    { "stereoPan", ModulationTarget::pan, 0.0246914, 1.0e-5 },
+};
+
+TEST_F (BlockProcessing, ModulatedSettingsMoveBetweenTheParametersSteps)
+{
+    for (const auto& c : modulatedSettingCases)
+    {
+        engine.smoothedModulation()[static_cast<size_t> (c.target)] = 0.0123457f;
+        const auto& parameter = *processor.parameters.getParameter (c.id);
+        EXPECT_NEAR (engine.modulatedPlainValue (parameter, c.target), c.expected, c.tolerance) << c.id;
+    }
+}
+
 TEST_F (BlockProcessing, OutputGainScalesThenTheClipBends)
 {
     const struct { float gainDb; float in; float out; } cases[] = {

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace
 {
 class Processor : public ::testing::Test
@@ -21,7 +25,7 @@ TEST_F (Processor, AnswersTheFrameworkQueries)
     EXPECT_TRUE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());
     EXPECT_TRUE (processor.hasEditor());
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor.getTailLengthSeconds(), std::numeric_limits<double>::infinity());
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getProgramName (0), "Default");
@@ -75,6 +79,101 @@ TEST_F (Processor, CachesThePointersOfTheParametersTheAudioThreadReads)
         EXPECT_EQ (engine.sourceOutCCRaw()[slot], processor.parameters.getRawParameterValue ("mo" + juce::String (k) + "cc"));
         EXPECT_NE (engine.sourceOutCCRaw()[slot], nullptr);
         EXPECT_EQ (engine.lastSentCC()[slot], -1);
+    }
+}
+
+// A parameter missing from the store leaves its cached pointer empty: the stage that reads it then
+// stays off, exactly as if its switch were off, and the MIDI sender that reads it sends nothing.
+struct StageCase
+{
+    const char* parameterId;
+    const char* stageSwitch;
+};
+
+const StageCase stageCases[] = {
+    { "filtCutoff", "filterEnable" },  { "filtReso", "filterEnable" },     { "filtMorph", "filterEnable" },
+    { "grainSize", "grainEnable" },    { "grainMix", "grainEnable" },      { "shiftHz", "shiftEnable" },
+    { "delayFeedback", "spaceEnable" }, { "reverbSize", "spaceEnable" },    { "reverbMix", "spaceEnable" },
+    { "stereoWidth", "stereoEnable" }, { "stereoPan", "stereoEnable" },
+};
+
+// Half a second of a two-tone signal through a processor with every stage on but the one given.
+std::vector<float> outputWithStagesOn (OndrilAudioProcessor& processor, const char* switchedOff = nullptr)
+{
+    for (const juce::String stage : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable" })
+        processor.setParameterValue (stage, stage == juce::String (switchedOff) ? 0.0f : 1.0f);
+    processor.setParameterValue ("grainMix", 0.8f);
+    processor.prepareToPlay (48000.0, 256);
+
+    std::vector<float> output;
+    juce::MidiBuffer midi;
+
+    for (int block = 0; block < 94; ++block)
+    {
+        juce::AudioBuffer<float> buffer (2, 256);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+            {
+                const auto n = static_cast<float> (block * 256 + i);
+                buffer.setSample (ch, i, 0.4f * std::sin (0.043f * n) + 0.2f * std::sin (0.31f * n + static_cast<float> (ch)));
+            }
+
+        processor.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            output.insert (output.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + 256);
+    }
+
+    return output;
+}
+
+TEST_F (Processor, AModulatedParameterMissingFromTheStoreLeavesItsStageOff)
+{
+    for (const auto& c : stageCases)
+    {
+        SCOPED_TRACE (c.parameterId);
+        OndrilAudioProcessor missing;
+        for (const auto& [id, slot] : ProcessorTestAccess (missing).modulatedParameterSlots())
+            if (juce::String (id) == c.parameterId)
+                *slot = nullptr;
+
+        OndrilAudioProcessor switchedOff;
+        EXPECT_EQ (outputWithStagesOn (missing), outputWithStagesOn (switchedOff, c.stageSwitch));
+    }
+}
+
+TEST_F (Processor, AMidiOutParameterMissingFromTheStoreSilencesWhatReadsIt)
+{
+    processor.prepareToPlay (48000.0, 64);
+    for (const auto* id : { "midiOutEnable", "mo0en", "mo12en" })
+        processor.setParameterValue (id, 1.0f);
+
+    // Probe 1 goes out on controller 20, the envelope on 32.
+    const auto controllersSent = [this]
+    {
+        engine.lastSentCC().fill (-1);
+        juce::AudioBuffer<float> buffer (2, 64);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        std::vector<int> controllers;
+        for (const auto event : midi)
+            controllers.push_back (event.getMessage().getControllerNumber());
+        return controllers;
+    };
+    ASSERT_EQ (controllersSent(), (std::vector<int> { 20, 32 }));
+
+    for (const auto& [id, slot] : engine.midiOutSwitchSlots())
+    {
+        const auto kept = std::exchange (*slot, nullptr);
+        EXPECT_EQ (controllersSent(), std::vector<int> {}) << id;
+        *slot = kept;
+    }
+
+    for (auto* pointers : { &engine.sourceOutEnableRaw(), &engine.sourceOutCCRaw() })
+    {
+        const auto kept = std::exchange ((*pointers)[ModulationSource::envelope], nullptr);
+        EXPECT_EQ (controllersSent(), std::vector<int> { 20 });
+        (*pointers)[ModulationSource::envelope] = kept;
     }
 }
 

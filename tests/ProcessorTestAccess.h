@@ -62,27 +62,45 @@ struct ProcessorTestAccess
     void matchLevel (juce::AudioBuffer<float>& buffer, int outputs, float inputRms) { processor.matchLevel (buffer, outputs, inputRms); }
     void mixDry (juce::AudioBuffer<float>& buffer, int outputs, int dryLength) { processor.mixDry (buffer, outputs, dryLength); }
 
-    // The cached pointer of each parameter whose normalised value takes modulation, by ID.
-    std::vector<std::pair<const char*, juce::RangedAudioParameter*>> modulatedParameters() const
+    // Where the processor keeps the cached pointer of each parameter whose normalised value takes
+    // modulation, by ID: a test can take a pointer away, as an ID missing from the store would.
+    std::vector<std::pair<const char*, juce::RangedAudioParameter**>> modulatedParameterSlots() const
     {
-        return { { "filtCutoff", processor.filtCutoffParam },
-                 { "filtReso", processor.filtResoParam },
-                 { "filtMorph", processor.filtMorphParam },
-                 { "grainSize", processor.grainSizeParam },
-                 { "grainMix", processor.grainMixParam },
-                 { "delayFeedback", processor.delayFeedbackParam },
-                 { "reverbSize", processor.reverbSizeParam },
-                 { "reverbMix", processor.reverbMixParam },
-                 { "stereoWidth", processor.stereoWidthParam },
-                 { "stereoPan", processor.stereoPanParam },
-                 { "shiftHz", processor.shiftHzParam } };
+        return { { "filtCutoff", &processor.filtCutoffParam },
+                 { "filtReso", &processor.filtResoParam },
+                 { "filtMorph", &processor.filtMorphParam },
+                 { "grainSize", &processor.grainSizeParam },
+                 { "grainMix", &processor.grainMixParam },
+                 { "delayFeedback", &processor.delayFeedbackParam },
+                 { "reverbSize", &processor.reverbSizeParam },
+                 { "reverbMix", &processor.reverbMixParam },
+                 { "stereoWidth", &processor.stereoWidthParam },
+                 { "stereoPan", &processor.stereoPanParam },
+                 { "shiftHz", &processor.shiftHzParam } };
     }
 
-    std::vector<std::pair<const char*, std::atomic<float>*>> midiOutSwitches() const
+    std::vector<std::pair<const char*, std::atomic<float>**>> midiOutSwitchSlots() const
     {
-        return { { "midiOutEnable", processor.midiOutEnableRaw },
-                 { "midiOutHighRes", processor.midiOutHighResRaw },
-                 { "midiOutChan", processor.midiOutChanRaw } };
+        return { { "midiOutEnable", &processor.midiOutEnableRaw },
+                 { "midiOutHighRes", &processor.midiOutHighResRaw },
+                 { "midiOutChan", &processor.midiOutChanRaw } };
+    }
+
+    auto modulatedParameters() const { return pointersIn (modulatedParameterSlots()); }
+    auto midiOutSwitches() const { return pointersIn (midiOutSwitchSlots()); }
+
+    template <typename Pointer>
+    static std::vector<std::pair<const char*, Pointer*>> pointersIn (const std::vector<std::pair<const char*, Pointer**>>& slots)
+    {
+        std::vector<std::pair<const char*, Pointer*>> pointers;
+        for (const auto& [id, slot] : slots)
+            pointers.emplace_back (id, *slot);
+        return pointers;
+    }
+
+    float modulatedPlainValue (const juce::RangedAudioParameter& parameter, int target) const
+    {
+        return processor.modulatedPlainValue (parameter, target);
     }
 
     // As readPublishedPath, but calls `midway` halfway through the copy, as a reader pre-empted in
