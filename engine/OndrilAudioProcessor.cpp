@@ -4,6 +4,7 @@
 #include "engine/ParameterLayout.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -84,9 +85,12 @@ void OndrilAudioProcessor::releaseResources()
 {
 }
 
+// The delay's feedback, the reverb and the grains replaying the last two seconds ring on after the
+// input stops, and the living field keeps sending control changes: none of it ends by itself, so
+// hosts must not stop processing on silence.
 double OndrilAudioProcessor::getTailLengthSeconds() const
 {
-    return 0.0;
+    return std::numeric_limits<double>::infinity();
 }
 
 bool OndrilAudioProcessor::acceptsMidi() const

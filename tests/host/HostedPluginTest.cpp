@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using Set = juce::AudioChannelSet;
@@ -51,6 +53,18 @@ TEST_F (HostedPlugin, ScannerSeesOneStereoAudioEffect)
     EXPECT_TRUE (instance->producesMidi());
     EXPECT_TRUE (instance->hasEditor());
     EXPECT_EQ (PluginHost::programListNames (*instance), juce::StringArray { "Default" });
+}
+
+// Delay, reverb and grains ring on after the input stops and the field keeps modulating, so a host
+// must read a tail that never ends, whatever the rate, or it may stop calling on silence.
+TEST_F (HostedPlugin, ReportsATailThatNeverEnds)
+{
+    for (const double sampleRate : { 44100.0, 48000.0, 96000.0 })
+    {
+        instance->prepareToPlay (sampleRate, 256);
+        EXPECT_EQ (instance->getTailLengthSeconds(), std::numeric_limits<double>::infinity()) << sampleRate;
+        instance->releaseResources();
+    }
 }
 
 // The host sees the layout's 123 parameters in order, then the wrapper's own bypass.
