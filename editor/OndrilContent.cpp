@@ -49,9 +49,15 @@ OndrilContent::OndrilContent (OndrilAudioProcessor& processorToEdit)
 
     selectTab (probesTab);
     startTimer (timerIntervalMs);
+
+    // Last, so that every control, already in place, takes it at once.
+    setLookAndFeel (&look);
 }
 
-OndrilContent::~OndrilContent() = default;
+OndrilContent::~OndrilContent()
+{
+    setLookAndFeel (nullptr);
+}
 
 //==============================================================================
 // The preset box, RANDOM and the section locks.
