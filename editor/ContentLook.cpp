@@ -107,3 +107,18 @@ void ContentLook::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::
     g.drawFittedText (box.getTextWhenNothingSelected(), label.getBorderSize().subtractedFrom (label.getBounds()),
                       label.getJustificationType(), 1, label.getMinimumHorizontalScale());
 }
+
+// The default look outlines a text button in the combo-box outline colour.
+juce::Button* ContentLook::createSliderButton (juce::Slider& slider, bool isIncrement)
+{
+    auto* button = LookAndFeel_V4::createSliderButton (slider, isIncrement);
+
+    for (const auto id : { juce::TextButton::buttonColourId, juce::TextButton::textColourOffId })
+        if (slider.isColourSpecified (id))
+            button->setColour (id, slider.findColour (id));
+
+    if (slider.isColourSpecified (juce::Slider::textBoxOutlineColourId))
+        button->setColour (juce::ComboBox::outlineColourId, slider.findColour (juce::Slider::textBoxOutlineColourId));
+
+    return button;
+}

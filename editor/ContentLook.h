@@ -2,12 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The look of the content's controls: the framework's default look, except for combo boxes.
+// The look of the content's controls: the framework's default look, except for combo boxes and the
+// buttons of a slider.
 //
 // A combo box keeps a narrow arrow at its right edge and gives the rest to its text, in a font
 // sized so that its longest item fits; where even the smallest font is too wide, the text is
 // squeezed sideways, within a limit that keeps it readable. Its placeholder is drawn in its own
-// text colour, faded.
+// text colour, faded. A slider's − and + buttons take the button colours set on the slider, and
+// their outline from its text box.
 class ContentLook final : public juce::LookAndFeel_V4
 {
 public:
@@ -27,4 +29,6 @@ public:
     juce::Label* createComboBoxTextBox (juce::ComboBox& box) override;
     void positionComboBoxText (juce::ComboBox& box, juce::Label& label) override;
     void drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label) override;
+
+    juce::Button* createSliderButton (juce::Slider& slider, bool isIncrement) override;
 };

@@ -159,3 +159,43 @@ TEST_F (ContentLookTest, PlaceholdersReadAsPlaceholders)
     }
 }
 } // namespace
+
+namespace
+{
+juce::Colour mostDistantColour (const juce::Image& image, juce::Colour from)
+{
+    auto distant = from;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (EditorTest::colourDistance (image.getPixelAt (x, y), from) > EditorTest::colourDistance (distant, from))
+                distant = image.getPixelAt (x, y);
+    return distant;
+}
+
+// The controls the palette leaves to the framework's colours get the editor's own.
+TEST_F (ContentLookTest, TheMorphThumbAndTheChannelButtonsWearThePalette)
+{
+    auto& morph = content.morphSlider;
+    const auto thumb = EditorTest::render (morph).getPixelAt (juce::roundToInt (morph.getPositionOfValue (morph.getValue())),
+                                                              morph.getHeight() / 2);
+    EXPECT_TRUE (EditorTest::coloursMatch (thumb, Palette::knobThumb, 2)) << "morph thumb";
+
+    auto& channel = content.midiOutChanSlider;
+    const auto image = EditorTest::render (channel, zoom);
+    int buttons = 0;
+
+    for (auto* child : channel.getChildren())
+    {
+        if (dynamic_cast<juce::TextButton*> (child) == nullptr)
+            continue;
+
+        ++buttons;
+        const auto face = (child->getBounds().toFloat() * zoom).toNearestInt().reduced (juce::roundToInt (2 * zoom));
+        const auto faceColour = image.getPixelAt (face.getCentreX(), face.getY());
+        EXPECT_TRUE (EditorTest::coloursMatch (faceColour, Palette::panel, 6)) << "button face";
+        EXPECT_TRUE (EditorTest::coloursMatch (mostDistantColour (image.getClippedImage (face), faceColour), Palette::brown, 10))
+            << "button sign";
+    }
+    EXPECT_EQ (buttons, 2) << "the − and + buttons";
+}
+} // namespace
