@@ -49,9 +49,15 @@ OndrilContent::OndrilContent (OndrilAudioProcessor& processorToEdit)
 
     selectTab (probesTab);
     startTimer (timerIntervalMs);
+
+    // Last, so that every control, already in place, takes it at once.
+    setLookAndFeel (&look);
 }
 
-OndrilContent::~OndrilContent() = default;
+OndrilContent::~OndrilContent()
+{
+    setLookAndFeel (nullptr);
+}
 
 //==============================================================================
 // The preset box, RANDOM and the section locks.
@@ -112,6 +118,7 @@ void OndrilContent::setupMorphRow()
     morphSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     morphSlider.setColour (juce::Slider::trackColourId, Palette::teal.withAlpha (0.7f));
     morphSlider.setColour (juce::Slider::backgroundColourId, Palette::sand);
+    morphSlider.setColour (juce::Slider::thumbColourId, Palette::knobThumb);
     morphAttachment = addBoundControl (morphSlider, "Morph from snapshot A (left) to B (right).", "morph");
 }
 
@@ -174,6 +181,8 @@ void OndrilContent::setupMidiPage()
     midiOutChanSlider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 30, 18);
     midiOutChanSlider.setColour (juce::Slider::textBoxTextColourId, Palette::ink);
     midiOutChanSlider.setColour (juce::Slider::textBoxOutlineColourId, Palette::outline);
+    midiOutChanSlider.setColour (juce::TextButton::buttonColourId, Palette::panel);
+    midiOutChanSlider.setColour (juce::TextButton::textColourOffId, Palette::brown);
     midiOutChanAttachment = addBoundControl (midiOutChanSlider, "MIDI output channel.", "midiOutChan");
 
     // The label shows the source's default controller; no control here binds "mo<k>cc".

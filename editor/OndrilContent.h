@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ContentLook.h"
 #include "editor/EnvMeter.h"
 #include "editor/FieldView.h"
 #include "editor/MorphSlotButton.h"
@@ -72,6 +73,10 @@ public:
     static constexpr size_t sourceCount = ModulationSource::count;
 
     OndrilAudioProcessor& processor;
+
+    // Every control draws with it. Declared before them all so that it outlives them: an open
+    // menu keeps a reference to it until its box goes.
+    ContentLook look;
 
     // Top rows and field controls.
     FieldView fieldView;

@@ -3,6 +3,8 @@
 #include "editor/OndrilAudioProcessorEditor.h"
 #include "editor/Palette.h"
 #include "engine/OndrilAudioProcessor.h"
+#include "engine/ParameterLayout.h"
+#include "engine/Vocabulary.h"
 
 #include <memory>
 
@@ -123,6 +125,61 @@ TEST (EditorPages, EachPageDrawsItsTabSelected)
         const auto tabCorner = content.tabButtons[static_cast<size_t> (tab)].getBounds().getTopLeft() + juce::Point<int> (6, 4);
         EXPECT_TRUE (EditorTest::coloursMatch (image.getPixelAt (tabCorner.x, tabCorner.y), Palette::red, 12)) << names[tab];
         EditorTest::saveScreenshot (image, juce::String ("editor-page-") + names[tab]);
+    }
+}
+} // namespace
+
+namespace
+{
+void choose (OndrilAudioProcessor& processor, const juce::String& id, const juce::StringArray& names, const juce::String& name)
+{
+    ASSERT_TRUE (names.contains (name)) << name;
+    processor.setParameterValue (id, static_cast<float> (names.indexOf (name)));
+}
+
+// Every routing page with long values in its boxes, for a person to look at; the routing column
+// twice as large too.
+TEST (EditorPages, EachPageShowsLongValuesInFull)
+{
+    OndrilAudioProcessor processor;
+    const char* targets[] = { "Filter Cutoff", "Filter Morph", "Filter Reso", "Reverb Size" };
+    const char* links[] = { "P1-P4", "P2-P3", "P3-P4", "Off" };
+    const char* reads[] = { "Contrast", "Average", "Flow", "Contrast" };
+    const char* divisions[] = { "1/16T", "1/4.", "1/8." };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        choose (processor, indexedParameterId ("p", i, "target"), getTargetNames(), targets[i]);
+        choose (processor, indexedParameterId ("e", i, "conn"), getEdgeLinkNames(), links[i]);
+        choose (processor, indexedParameterId ("e", i, "read"), getEdgeReadNames(), reads[i]);
+        choose (processor, indexedParameterId ("e", i, "target"), getTargetNames(), targets[(i + 1) % 4]);
+    }
+    for (int i = 0; i < 3; ++i)
+    {
+        processor.setParameterValue (indexedParameterId ("s", i, "sync"), 1.0f);
+        choose (processor, indexedParameterId ("s", i, "div"), getDivisionNames(), divisions[i]);
+        choose (processor, indexedParameterId ("s", i, "target"), getTargetNames(), targets[(i + 2) % 4]);
+    }
+    choose (processor, "proxPair", getScanPairNames(), "S1-S3");
+    choose (processor, "proxTarget", getTargetNames(), "Filter Morph");
+    choose (processor, "envTarget", getTargetNames(), "Filter Cutoff");
+    processor.setParameterValue ("delaySync", 1.0f);
+    choose (processor, "delayDiv", getDivisionNames(), "1/16T");
+
+    OndrilAudioProcessorEditor editor (processor);
+    auto& content = editor.getContent();
+    content.presetBox.setText ("Proximity Pulse", juce::dontSendNotification);
+    content.patternBox.setText ("Stripes", juce::dontSendNotification);
+    const char* names[] = { "probes", "edges", "scan", "env", "midi" };
+
+    for (int tab = 0; tab < OndrilContent::numTabs; ++tab)
+    {
+        content.selectTab (tab);
+        const auto image = EditorTest::render (editor);
+        const auto zoomed = EditorTest::render (editor, 2.0f);
+        EditorTest::saveScreenshot (image, juce::String ("editor-page-long-values-") + names[tab]);
+        EditorTest::saveScreenshot (zoomed.getClippedImage ({ 2 * 500, 0, 2 * 420, 2 * 600 }),
+                                    juce::String ("editor-column-long-values-") + names[tab]);
     }
 }
 } // namespace
