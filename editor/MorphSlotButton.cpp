@@ -10,26 +10,48 @@ constexpr float cornerSize = 4.0f;
 constexpr float dotDiameter = 5.0f;
 } // namespace
 
+// Taking the focus on a press would show the button pressed while the mouse button is down (the
+// framework's buttons draw the mouse state when they gain focus), and a release then clicks.
 MorphSlotButton::MorphSlotButton()
     : juce::Button (juce::String())
 {
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 MorphSlotButton::~MorphSlotButton() = default;
 
-// Only the press of a clear is intercepted: with the framework's press handling skipped the
-// button never shows as down, so the release that follows fires no click.
+// A clearing press keeps the whole gesture from the framework's handling: whatever else shows the
+// button pressed in the meantime, its drags and release never click it.
 void MorphSlotButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() || e.mods.isAltDown())
-    {
-        if (onClear)
-            onClear();
+    clearing = e.mods.isRightButtonDown() || e.mods.isAltDown();
 
+    if (! clearing)
+    {
+        juce::Button::mouseDown (e);
         return;
     }
 
-    juce::Button::mouseDown (e);
+    if (onClear)
+        onClear();
+}
+
+void MorphSlotButton::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! clearing)
+        juce::Button::mouseDrag (e);
+}
+
+void MorphSlotButton::mouseUp (const juce::MouseEvent& e)
+{
+    if (! clearing)
+    {
+        juce::Button::mouseUp (e);
+        return;
+    }
+
+    clearing = false;
+    setState (isMouseOver() ? buttonOver : buttonNormal);
 }
 
 void MorphSlotButton::clicked()

@@ -6,7 +6,7 @@
 
 // A snapshot slot of the morph row: a plain click asks for the current field to be captured into
 // the slot, a right-click or Alt-click asks for the slot to be cleared. Momentary; the outline,
-// letter and status dot show whether the slot holds a snapshot.
+// letter and status dot show whether the slot holds a snapshot. A click gives it no keyboard focus.
 class MorphSlotButton final : public juce::Button
 {
 public:
@@ -14,6 +14,8 @@ public:
     ~MorphSlotButton() override;
 
     void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
 
     std::function<void()> onCapture;
     std::function<void()> onClear;
@@ -25,6 +27,9 @@ protected:
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
 
 private:
+    // From a clearing press to its release: the gesture is the clear and nothing else.
+    bool clearing = false;
+
     juce::Colour bodyColour (bool highlighted, bool down) const;
     void paintStatusDot (juce::Graphics& g, juce::Rectangle<float> body) const;
 

@@ -63,6 +63,24 @@ TEST_F (MorphSlotButtonTest, AClearingPressDoesNotShowThePressedButton)
     EditorTest::release (button, centre, centre);
 }
 
+// Under a real pointer the framework shows a button pressed by itself while a mouse button is held
+// over it (when the button gains keyboard focus, or on a drag): forced here, as events alone
+// cannot put the pointer over the button.
+TEST_F (MorphSlotButtonTest, AClearingClickShownPressedMeanwhileStillOnlyClears)
+{
+    for (const auto mods : { EditorTest::rightButton, EditorTest::altLeftButton })
+    {
+        captures = clears = 0;
+        EditorTest::press (button, centre, mods);
+        button.setState (juce::Button::buttonDown);
+        EditorTest::release (button, centre, centre, mods);
+
+        EXPECT_EQ (clears, 1) << mods.getRawFlags();
+        EXPECT_EQ (captures, 0) << mods.getRawFlags();
+        EXPECT_FALSE (button.isDown()) << mods.getRawFlags();
+    }
+}
+
 TEST_F (MorphSlotButtonTest, WithoutCallbacksClicksDoNothing)
 {
     button.onCapture = nullptr;

@@ -4,6 +4,7 @@
  #include <X11/Xlib.h>
  #include <X11/Xutil.h>
  #include <X11/extensions/XTest.h>
+ #include <X11/keysym.h>
 #elif JUCE_WINDOWS
  #ifndef NOMINMAX
   #define NOMINMAX
@@ -31,9 +32,15 @@ struct DesktopRobot::Native
             XCloseDisplay (display);
     }
 
-    void button (bool pressed) const
+    void button (MouseButton which, bool pressed) const
     {
-        XTestFakeButtonEvent (display, Button1, pressed ? True : False, CurrentTime);
+        XTestFakeButtonEvent (display, which == MouseButton::right ? Button3 : Button1, pressed ? True : False, CurrentTime);
+        XSync (display, False);
+    }
+
+    void altKey (bool pressed) const
+    {
+        XTestFakeKeyEvent (display, XKeysymToKeycode (display, XK_Alt_L), pressed ? True : False, CurrentTime);
         XSync (display, False);
     }
 
@@ -107,14 +114,24 @@ void DesktopRobot::moveTo (juce::Point<int> position) const
     XSync (native->display, False);
 }
 
-void DesktopRobot::pressLeftButton() const
+void DesktopRobot::pressButton (MouseButton button) const
 {
-    native->button (true);
+    native->button (button, true);
 }
 
-void DesktopRobot::releaseLeftButton() const
+void DesktopRobot::releaseButton (MouseButton button) const
 {
-    native->button (false);
+    native->button (button, false);
+}
+
+void DesktopRobot::pressAltKey() const
+{
+    native->altKey (true);
+}
+
+void DesktopRobot::releaseAltKey() const
+{
+    native->altKey (false);
 }
 
 #elif JUCE_WINDOWS
@@ -130,6 +147,24 @@ struct DesktopRobot::Native
         input.mi.dx = dx;
         input.mi.dy = dy;
         input.mi.dwFlags = flags;
+        SendInput (1, &input, sizeof (INPUT));
+    }
+
+    static void button (MouseButton which, bool pressed)
+    {
+        if (which == MouseButton::right)
+            send (pressed ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP);
+        else
+            send (pressed ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+    }
+
+    static void altKey (bool pressed)
+    {
+        INPUT input {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = VK_LMENU;
+        input.ki.wScan = static_cast<WORD> (MapVirtualKeyW (VK_LMENU, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = pressed ? 0 : KEYEVENTF_KEYUP;
         SendInput (1, &input, sizeof (INPUT));
     }
 
@@ -195,14 +230,24 @@ void DesktopRobot::moveTo (juce::Point<int> position) const
                   Native::absolute (position.y, GetSystemMetrics (SM_CYSCREEN)));
 }
 
-void DesktopRobot::pressLeftButton() const
+void DesktopRobot::pressButton (MouseButton button) const
 {
-    Native::send (MOUSEEVENTF_LEFTDOWN);
+    Native::button (button, true);
 }
 
-void DesktopRobot::releaseLeftButton() const
+void DesktopRobot::releaseButton (MouseButton button) const
 {
-    Native::send (MOUSEEVENTF_LEFTUP);
+    Native::button (button, false);
+}
+
+void DesktopRobot::pressAltKey() const
+{
+    Native::altKey (true);
+}
+
+void DesktopRobot::releaseAltKey() const
+{
+    Native::altKey (false);
 }
 
 #else
@@ -216,6 +261,8 @@ DesktopRobot::~DesktopRobot() = default;
 bool DesktopRobot::isAvailable() const noexcept { return false; }
 juce::Image DesktopRobot::capture (juce::Rectangle<int>) const { return {}; }
 void DesktopRobot::moveTo (juce::Point<int>) const {}
-void DesktopRobot::pressLeftButton() const {}
-void DesktopRobot::releaseLeftButton() const {}
+void DesktopRobot::pressButton (MouseButton) const {}
+void DesktopRobot::releaseButton (MouseButton) const {}
+void DesktopRobot::pressAltKey() const {}
+void DesktopRobot::releaseAltKey() const {}
 #endif

@@ -21,9 +21,19 @@ public:
     // The pixels the screen shows in `area`, opaque, as the window system composed them.
     juce::Image capture (juce::Rectangle<int> area) const;
 
+    enum class MouseButton
+    {
+        left,
+        right
+    };
+
     void moveTo (juce::Point<int> position) const;
-    void pressLeftButton() const;
-    void releaseLeftButton() const;
+    void pressButton (MouseButton button) const;
+    void releaseButton (MouseButton button) const;
+
+    // The left Alt key, held from press to release, as a modifier of the mouse events in between.
+    void pressAltKey() const;
+    void releaseAltKey() const;
 
 private:
     struct Native;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 // The editor as a user meets it: opened by the host in a real top-level window on the desktop,
@@ -45,6 +46,12 @@ const juce::Colour footerBand = EditorTest::over (background, panel.withAlpha (s
 constexpr int tabTolerance = 40;
 constexpr int bandTolerance = 3;
 
+// Snapshot slot A in the morph row, and a spot of its body with nothing drawn over it.
+const juce::Rectangle<int> slotA { 697, 397, 28, 26 };
+const juce::Point<int> slotABody = slotA.getPosition() + juce::Point<int> (5, 20);
+// The slot's body under the pointer: the panel brightened by 0.12; by 0.25 it would show pressed.
+const juce::Colour hoveredSlot { 228, 216, 196 };
+
 // Probe 1's default position, as fractions of the field view, and where the drag takes it.
 const juce::Point<float> probeStart { 0.3f, 0.34f };
 const juce::Point<float> probeEnd { 0.62f, 0.22f };
@@ -54,6 +61,60 @@ constexpr float positionTolerance = 0.005f;
 
 constexpr int timeoutMs = 10000;
 constexpr int settleMs = 25;
+// Enough blocks, with the messages between them, for the engine to carry out any request raised.
+constexpr int blocksAfterGesture = 8;
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+using MouseButton = DesktopRobot::MouseButton;
+
+// A press that should clear a snapshot slot, and what surrounds it: a right or an Alt + left
+// press, released where it was pressed or after a one-pixel move, on a slot that has the keyboard
+// focus from a click just before or on one that lost it to another control.
+struct ClearGesture
+{
+    MouseButton button;
+    bool withAlt;
+    bool nudged;
+    bool slotFocused;
+
+    std::string describe() const
+    {
+        return std::string (withAlt ? "Alt + left" : "right") + (nudged ? ", moved one pixel" : ", held still")
+               + (slotFocused ? ", focused slot" : ", unfocused slot");
+    }
+};
+
+std::vector<ClearGesture> everyClearGesture()
+{
+    std::vector<ClearGesture> gestures;
+    for (const auto withAlt : { false, true })
+        for (const auto nudged : { false, true })
+            for (const auto slotFocused : { true, false })
+                gestures.push_back ({ withAlt ? MouseButton::left : MouseButton::right, withAlt, nudged, slotFocused });
+    return gestures;
+}
+
+enum class Slot
+{
+    empty,
+    filled
+};
+
+// Whether the state the plug-in saves has slot A as expected: it saves the filled slots only.
+::testing::AssertionResult savedSlotAIs (juce::AudioPluginInstance& instance, Slot expected)
+{
+    const auto state = PluginHost::pluginXmlOf (PluginHost::stateOf (instance));
+    const auto* morph = state != nullptr ? state->getChildByName ("morph") : nullptr;
+    if (morph == nullptr)
+        return ::testing::AssertionFailure() << "the saved state has no morph snapshots to look at";
+
+    const auto filled = morph->hasAttribute ("u0");
+    if (filled != (expected == Slot::filled))
+        return ::testing::AssertionFailure() << (filled ? "slot A holds a snapshot" : "slot A is empty");
+    return ::testing::AssertionSuccess();
+}
 
 void pumpMessages (int milliseconds)
 {
@@ -140,7 +201,7 @@ protected:
         ASSERT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->scale, 1.0);
         robot.moveTo (parkingSpot);
 
-        instance = PluginHost::createInstance();
+        instance = PluginHost::createInstance (sampleRate, blockSize);
         ASSERT_NE (instance, nullptr);
         editor.reset (instance->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
@@ -254,16 +315,75 @@ protected:
         pumpMessages (settleMs);
     }
 
-    void press() const
+    void press (MouseButton button = MouseButton::left) const
     {
-        robot.pressLeftButton();
+        robot.pressButton (button);
         pumpMessages (settleMs);
     }
 
-    void release() const
+    void release (MouseButton button = MouseButton::left) const
     {
-        robot.releaseLeftButton();
+        robot.releaseButton (button);
         pumpMessages (settleMs);
+    }
+
+    void holdAlt (bool held) const
+    {
+        if (held)
+            robot.pressAltKey();
+        else
+            robot.releaseAltKey();
+        pumpMessages (settleMs);
+    }
+
+    // One block of silence through the plug-in, as the host's audio callback would send it.
+    void playBlock()
+    {
+        audio.clear();
+        juce::MidiBuffer midi;
+        instance->processBlock (audio, midi);
+    }
+
+    // Fills slot A with a plain click and waits until the engine has stored the snapshot.
+    void captureSnapshotA()
+    {
+        click (onScreen (slotA.getCentre()));
+        ASSERT_TRUE (waitUntil ([&] {
+            playBlock();
+            return static_cast<bool> (savedSlotAIs (*instance, Slot::filled));
+        }));
+    }
+
+    // The gesture on slot A with audio running throughout, so that the engine carries out each
+    // request as it comes: the clear while the button is held, anything the release asks for after.
+    void clearSnapshotA (const ClearGesture& gesture)
+    {
+        const auto centre = onScreen (slotA.getCentre());
+        moveTo (centre);
+        if (gesture.withAlt)
+            holdAlt (true);
+        press (gesture.button);
+        if (gesture.nudged)
+            moveTo (centre + juce::Point<int> (1, 0));
+        playBlock();
+
+        if (screenFollowsRepaints)
+        {
+            pumpMessages (4 * settleMs);
+            capture();
+            EXPECT_TRUE (shows (slotABody, hoveredSlot, 2)) << "slot A shows pressed";
+        }
+
+        release (gesture.button);
+        if (gesture.withAlt)
+            holdAlt (false);
+        moveTo (parkingSpot);
+
+        for (int block = 0; block < blocksAfterGesture; ++block)
+        {
+            playBlock();
+            pumpMessages (settleMs);
+        }
     }
 
     void click (juce::Point<int> position) const
@@ -286,6 +406,7 @@ protected:
     static constexpr juce::Point<int> parkingSpot { 2, 2 };
 
     DesktopRobot robot;
+    juce::AudioBuffer<float> audio { 2, blockSize };
     std::unique_ptr<juce::AudioPluginInstance> instance;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
     static inline std::unique_ptr<HostWindow> window;
@@ -332,6 +453,29 @@ TEST_P (HostedEditor, DraggingProbeOneMovesItsPositionAsTheHostSeesIt)
 
     EXPECT_TRUE (waitUntilShown ([&] { return contentShown(); }));
     save ("probe-dragged");
+}
+
+// The whole right- or Alt-click is the clear: neither the keyboard focus a click gives nor a
+// pointer that slips by a pixel may turn its release into a capture.
+TEST_P (HostedEditor, ARightOrAltClickClearsASnapshotSlotAndNeverCapturesIt)
+{
+    ASSERT_NO_FATAL_FAILURE (showContent());
+    instance->prepareToPlay (sampleRate, blockSize);
+
+    for (const auto& gesture : everyClearGesture())
+    {
+        SCOPED_TRACE (gesture.describe());
+        ASSERT_NO_FATAL_FAILURE (captureSnapshotA());
+        if (! gesture.slotFocused)
+            click (onScreen (tabFill (probesTab))); // the tab shown already: only the focus moves
+
+        clearSnapshotA (gesture);
+
+        EXPECT_TRUE (savedSlotAIs (*instance, Slot::empty));
+    }
+
+    capture();
+    save ("slot-cleared");
 }
 
 INSTANTIATE_TEST_SUITE_P (WindowSizes, HostedEditor, ::testing::ValuesIn (windowSizesToTest()),

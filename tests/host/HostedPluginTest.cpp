@@ -315,34 +315,10 @@ TEST_F (HostedPluginEndurance, EveryStageOnKeepsAMinuteOfNoiseFiniteAndBounded)
         EXPECT_GT (peak, 0.01f) << sampleRate << ": the chain still makes sound";
     }
 }
-juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock block;
-    plugin.getStateInformation (block);
-    return block;
-}
-
-// A host keeps the plug-in's own state block, base64-encoded, inside a wrapper of its own; the
-// framework's VST3 wrapper appends its private data after the block.
-std::unique_ptr<juce::XmlElement> hostXmlOf (const juce::MemoryBlock& hostState)
-{
-    return juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
-}
-
-juce::MemoryBlock pluginBlockOf (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock inner;
-    if (const auto host = hostXmlOf (hostState))
-        if (const auto* component = host->getChildByName ("IComponent"))
-            inner.fromBase64Encoding (component->getAllSubText());
-    return inner;
-}
-
-std::unique_ptr<juce::XmlElement> pluginXmlOf (const juce::MemoryBlock& hostState)
-{
-    const auto inner = pluginBlockOf (hostState);
-    return juce::AudioProcessor::getXmlFromBinary (inner.getData(), static_cast<int> (inner.getSize()));
-}
+using PluginHost::hostXmlOf;
+using PluginHost::pluginBlockOf;
+using PluginHost::pluginXmlOf;
+using PluginHost::stateOf;
 
 // The host state with the plug-in's own block replaced, the wrapper's private data kept.
 juce::MemoryBlock withPluginBlock (const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginBlock)

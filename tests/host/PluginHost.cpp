@@ -48,6 +48,33 @@ juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& insta
     return nullptr;
 }
 
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation (block);
+    return block;
+}
+
+std::unique_ptr<juce::XmlElement> hostXmlOf (const juce::MemoryBlock& hostState)
+{
+    return juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+}
+
+juce::MemoryBlock pluginBlockOf (const juce::MemoryBlock& hostState)
+{
+    juce::MemoryBlock inner;
+    if (const auto host = hostXmlOf (hostState))
+        if (const auto* component = host->getChildByName ("IComponent"))
+            inner.fromBase64Encoding (component->getAllSubText());
+    return inner;
+}
+
+std::unique_ptr<juce::XmlElement> pluginXmlOf (const juce::MemoryBlock& hostState)
+{
+    const auto inner = pluginBlockOf (hostState);
+    return juce::AudioProcessor::getXmlFromBinary (inner.getData(), static_cast<int> (inner.getSize()));
+}
+
 Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance)
 {
     struct ComponentFinder final : juce::ExtensionsVisitor

@@ -27,6 +27,15 @@ std::unique_ptr<juce::AudioPluginInstance> createInstance (double sampleRate = 4
 // number; the layout's order tells which is which.
 juce::AudioProcessorParameter* parameterWithId (juce::AudioPluginInstance& instance, const juce::String& id);
 
+// The state the host saves for the plug-in.
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance);
+
+// A host keeps the plug-in's own state block, base64-encoded, inside a wrapper of its own; the
+// framework's VST3 wrapper appends its private data after the block.
+std::unique_ptr<juce::XmlElement> hostXmlOf (const juce::MemoryBlock& hostState);
+juce::MemoryBlock pluginBlockOf (const juce::MemoryBlock& hostState);
+std::unique_ptr<juce::XmlElement> pluginXmlOf (const juce::MemoryBlock& hostState);
+
 // The plug-in's VST3 component, as a host that talks to it directly holds it; nullptr for another
 // format.
 Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& instance);
