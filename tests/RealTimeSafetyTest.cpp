@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 namespace
@@ -69,18 +71,35 @@ struct Configuration
     bool synced;
 };
 
+// The allocator is called through pointers that the optimiser cannot see through, so it can
+// neither drop an allocation whose memory goes unused nor move one out of the watch's lifetime.
+// The counts are read before any expectation, whose failure report would take locks of its own.
 TEST (RealTimeSafety, TheWatchSeesAllocationsAndLocks)
 {
     if (! RealTimeWatch::isSupported())
         GTEST_SKIP() << "no allocator to watch in this build";
 
+    void* (*volatile allocate) (std::size_t) = std::malloc;
+    void (*volatile release) (void*) = std::free;
+    void* (*volatile allocateObject) (std::size_t) = &::operator new;
+    void (*volatile releaseObject) (void*) noexcept = &::operator delete;
     juce::CriticalSection lock;
-    RealTimeWatch watch;
-    std::vector<int> numbers (100);
-    juce::HeapBlock<float> block (100);
-    const juce::ScopedLock scoped (lock);
-    EXPECT_GE (watch.allocations(), 2);
-    EXPECT_EQ (watch.locks(), 1);
+
+    int allocations = 0;
+    int locks = 0;
+    {
+        RealTimeWatch watch;
+        release (allocate (100));
+        releaseObject (allocateObject (100));
+        {
+            const juce::ScopedLock scoped (lock);
+        }
+        allocations = watch.allocations();
+        locks = watch.locks();
+    }
+
+    EXPECT_EQ (allocations, 4) << "two allocations and two frees";
+    EXPECT_EQ (locks, 1);
 }
 
 // Many blocks of every size a host may send, in every layout and mode, with MIDI seeds, requests

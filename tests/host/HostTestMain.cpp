@@ -3,6 +3,12 @@
 
 // Runs the hosted tests on the message thread of a real JUCE application, as a host would, then
 // quits with GoogleTest's result.
+//
+// The tests run the message loop themselves while they wait for windows and events, so they run
+// from initialise(), before the application's own loop starts, never inside a message that loop
+// delivers: the framework's Linux loop keeps the callbacks of a delivery where a nested delivery
+// overwrites them, so a test that leaves nothing pending would make it take the delivery that
+// ran the tests, and the quit message drained with it, for no event at all, and sleep for ever.
 class HostTestApplication final : public juce::JUCEApplication
 {
 public:
@@ -12,13 +18,14 @@ public:
 
     void initialise (const juce::String&) override
     {
-        juce::MessageManager::callAsync ([this] { runTests(); });
+        setApplicationReturnValue (runTests());
+        quit();
     }
 
     void shutdown() override {}
 
 private:
-    void runTests()
+    int runTests()
     {
         auto arguments = getCommandLineParameterArray();
         arguments.insert (0, "OndrilHostTests");
@@ -35,8 +42,7 @@ private:
         int argc = static_cast<int> (argv.size());
         argv.push_back (nullptr);
         ::testing::InitGoogleTest (&argc, argv.data());
-        setApplicationReturnValue (RUN_ALL_TESTS());
-        quit();
+        return RUN_ALL_TESTS();
     }
 };
 
