@@ -1,5 +1,6 @@
 #include "ExpectedLayouts.h"
 #include "ProcessorTestAccess.h"
+#include "TestSignals.h"
 
 #include "engine/ParameterLayout.h"
 
@@ -97,7 +98,7 @@ const StageCase stageCases[] = {
     { "stereoWidth", "stereoEnable" }, { "stereoPan", "stereoEnable" },
 };
 
-// Half a second of a two-tone signal through a processor with every stage on but the one given.
+// Half a second of noise through a processor with every stage on but the one given.
 std::vector<float> outputWithStagesOn (OndrilAudioProcessor& processor, const char* switchedOff = nullptr)
 {
     for (const juce::String stage : { "filterEnable", "grainEnable", "shiftEnable", "spaceEnable", "stereoEnable" })
@@ -107,17 +108,12 @@ std::vector<float> outputWithStagesOn (OndrilAudioProcessor& processor, const ch
 
     std::vector<float> output;
     juce::MidiBuffer midi;
+    juce::Random random (7);
+    juce::AudioBuffer<float> buffer (2, 256);
 
     for (int block = 0; block < 94; ++block)
     {
-        juce::AudioBuffer<float> buffer (2, 256);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < 256; ++i)
-            {
-                const auto n = static_cast<float> (block * 256 + i);
-                buffer.setSample (ch, i, 0.4f * std::sin (0.043f * n) + 0.2f * std::sin (0.31f * n + static_cast<float> (ch)));
-            }
-
+        testSignals::fillWithNoise (buffer, random, 0.5f);
         processor.processBlock (buffer, midi);
         for (int ch = 0; ch < 2; ++ch)
             output.insert (output.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + 256);
@@ -333,13 +329,7 @@ TEST_F (Processor, StateRestoresEveryParameterIntoAnotherInstance)
     OndrilAudioProcessor restored;
     restored.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
 
-    for (auto* parameter : processor.getParameters())
-    {
-        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
-        EXPECT_EQ (restored.parameters.getRawParameterValue (id)->load(),
-                   processor.parameters.getRawParameterValue (id)->load())
-            << id;
-    }
+    EXPECT_EQ (parameterValues (restored), parameterValues (processor));
 
     EXPECT_EQ (restored.parameters.getRawParameterValue ("mo12cc")->load(), 99.0f);
 }

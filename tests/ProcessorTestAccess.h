@@ -2,10 +2,26 @@
 
 #include "engine/OndrilAudioProcessor.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 // How far a stored value may sit from the one written: half a step of the parameter's interval.
 inline float snapTolerance (const juce::RangedAudioParameter& p)
 {
     return 0.5f * p.getNormalisableRange().interval + 1.0e-6f;
+}
+
+// Every parameter's plain value by ID, in layout order.
+inline std::vector<std::pair<std::string, float>> parameterValues (OndrilAudioProcessor& processor)
+{
+    std::vector<std::pair<std::string, float>> values;
+    for (auto* parameter : processor.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
+        values.emplace_back (id.toStdString(), processor.parameters.getRawParameterValue (id)->load());
+    }
+    return values;
 }
 
 // Lets tests look at the processor's private engine state.

@@ -26,6 +26,23 @@ juce::MemoryBlock blockOf (const juce::XmlElement& xml)
     return block;
 }
 
+// One silent block, enough for the engine to carry out what it was asked.
+void playOneBlock (OndrilAudioProcessor& processor)
+{
+    juce::AudioBuffer<float> buffer (2, 1);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (buffer, midi);
+}
+
+// A prepared instance restored from the block, with the block played that installs its snapshots.
+void restorePlayed (OndrilAudioProcessor& target, const juce::MemoryBlock& block)
+{
+    target.prepareToPlay (48000.0, 64);
+    target.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
+    playOneBlock (target);
+}
+
 int childrenNamed (const juce::XmlElement& xml, const char* name)
 {
     int count = 0;
@@ -54,13 +71,7 @@ protected:
 
     void restore (const juce::MemoryBlock& block) { processor.setStateInformation (block.getData(), static_cast<int> (block.getSize())); }
 
-    void processBlock()
-    {
-        juce::AudioBuffer<float> buffer (2, 1);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        processor.processBlock (buffer, midi);
-    }
+    void processBlock() { playOneBlock (processor); }
 
     // Fills a slot with a field of one value by the normal capture request.
     void capture (int slot, float value)
@@ -130,9 +141,7 @@ TEST_F (SavedState, RoundTripsParametersPathsAndSnapshotsIntoAnotherInstance)
     EXPECT_EQ (other.scanPathToText (1), "0.2500,0.5000;0.3000,0.7500");
 
     other.prepareToPlay (48000.0, 64);
-    juce::AudioBuffer<float> buffer (2, 1);
-    juce::MidiBuffer midi;
-    other.processBlock (buffer, midi);
+    playOneBlock (other);
     EXPECT_TRUE (other.field.snapshotPresent[1].load());
     EXPECT_EQ (other.field.snapshotV[1], std::vector<float> (gridCells, 0.375f));
 
@@ -314,18 +323,9 @@ TEST_F (SavedState, AStrayByteInAnUnrelatedAttributeRestoresEverything)
         {
             SCOPED_TRACE (testing::Message() << "byte " << static_cast<int> (stray) << " in " << marker);
             OndrilAudioProcessor other;
-            other.prepareToPlay (48000.0, 64);
-            const auto damaged = withStrayByte (block, marker, static_cast<size_t> (offset), stray);
-            other.setStateInformation (damaged.getData(), static_cast<int> (damaged.getSize()));
-            juce::AudioBuffer<float> buffer (2, 1);
-            juce::MidiBuffer midi;
-            other.processBlock (buffer, midi);
+            restorePlayed (other, withStrayByte (block, marker, static_cast<size_t> (offset), stray));
 
-            for (auto* parameter : processor.getParameters())
-            {
-                const auto id = dynamic_cast<juce::RangedAudioParameter*> (parameter)->getParameterID();
-                EXPECT_EQ (other.parameters.getRawParameterValue (id)->load(), processor.parameters.getRawParameterValue (id)->load()) << id;
-            }
+            EXPECT_EQ (parameterValues (other), parameterValues (processor));
             EXPECT_EQ (other.scanPathToText (2), "0.2500,0.5000;0.3000,0.7500");
             EXPECT_EQ (other.field.snapshotV[0], std::vector<float> (gridCells, 0.375f));
         }
@@ -388,14 +388,8 @@ TEST_F (SavedState, ARestoredTreeKeepsItsOwnRootAndChildrenAndGetsOneOfEachEleme
     EXPECT_EQ (saved->getChildElement (children - 2)->getTagName(), "scanPaths");
     EXPECT_EQ (saved->getChildElement (children - 1)->getTagName(), "morph");
 
-    int pathElements = 0, morphElements = 0;
-    for (const auto* child : saved->getChildIterator())
-    {
-        pathElements += child->hasTagName ("scanPaths") ? 1 : 0;
-        morphElements += child->hasTagName ("morph") ? 1 : 0;
-    }
-    EXPECT_EQ (pathElements, 1);
-    EXPECT_EQ (morphElements, 1);
+    EXPECT_EQ (childrenNamed (*saved, "scanPaths"), 1);
+    EXPECT_EQ (childrenNamed (*saved, "morph"), 1);
     EXPECT_EQ (saved->getChildByName ("scanPaths")->getStringAttribute ("s2"), "0.1000,0.2000;0.3000,0.4000");
 }
 
@@ -420,11 +414,7 @@ TEST_F (SavedState, EditsAfterRestoringTwoOfEachElementSurviveTheNextRestores)
     {
         SCOPED_TRACE (testing::Message() << "round " << round);
         OndrilAudioProcessor other;
-        other.prepareToPlay (48000.0, 64);
-        other.setStateInformation (block.getData(), static_cast<int> (block.getSize()));
-        juce::AudioBuffer<float> buffer (2, 1);
-        juce::MidiBuffer midi;
-        other.processBlock (buffer, midi);
+        restorePlayed (other, block);
 
         EXPECT_EQ (other.scanPathToText (0), "0.7000,0.3000;0.4000,0.9000");
         EXPECT_EQ (other.field.snapshotV[0], std::vector<float> (gridCells, 0.75f));
