@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The editor as a user meets it: opened by the host in a real top-level window on the desktop,
@@ -18,6 +20,7 @@ constexpr int logicalWidth = 920;
 const juce::Rectangle<float> fieldView { 16.0f, 68.0f, 584.0f, 396.0f };
 constexpr int probesTab = 0;
 constexpr int edgesTab = 1;
+const char* const tabNames[] { "probes", "edges", "scan", "env", "midi" };
 
 juce::Rectangle<int> tabButton (int tab)
 {
@@ -74,10 +77,11 @@ using MouseButton = DesktopRobot::MouseButton;
 // focus from a click just before or on one that lost it to another control.
 struct ClearGesture
 {
-    MouseButton button;
     bool withAlt;
     bool nudged;
     bool slotFocused;
+
+    MouseButton button() const { return withAlt ? MouseButton::left : MouseButton::right; }
 
     std::string describe() const
     {
@@ -92,7 +96,7 @@ std::vector<ClearGesture> everyClearGesture()
     for (const auto withAlt : { false, true })
         for (const auto nudged : { false, true })
             for (const auto slotFocused : { true, false })
-                gestures.push_back ({ withAlt ? MouseButton::left : MouseButton::right, withAlt, nudged, slotFocused });
+                gestures.push_back ({ withAlt, nudged, slotFocused });
     return gestures;
 }
 
@@ -100,6 +104,17 @@ enum class Slot
 {
     empty,
     filled
+};
+
+// The longest texts each routing box shows, chosen through the host as automation would.
+const std::pair<const char*, const char*> longValues[] {
+    { "p0target", "Filter Cutoff" }, { "p1target", "Filter Morph" }, { "p2target", "Reverb Size" },
+    { "e0conn", "P1-P4" },           { "e0read", "Contrast" },      { "e0target", "Filter Cutoff" },
+    { "e1conn", "P2-P3" },           { "e1read", "Average" },       { "e1target", "Filter Morph" },
+    { "s0sync", "On" },              { "s0div", "1/16T" },          { "s0target", "Filter Cutoff" },
+    { "s1sync", "On" },              { "s1div", "1/4." },           { "s1target", "Filter Morph" },
+    { "proxPair", "S1-S3" },         { "proxTarget", "Filter Morph" }, { "envTarget", "Filter Cutoff" },
+    { "delaySync", "On" },           { "delayDiv", "1/16T" },
 };
 
 // Whether the state the plug-in saves has slot A as expected: it saves the filled slots only.
@@ -362,7 +377,7 @@ protected:
         moveTo (centre);
         if (gesture.withAlt)
             holdAlt (true);
-        press (gesture.button);
+        press (gesture.button());
         if (gesture.nudged)
             moveTo (centre + juce::Point<int> (1, 0));
         playBlock();
@@ -374,7 +389,7 @@ protected:
             EXPECT_TRUE (shows (slotABody, hoveredSlot, 2)) << "slot A shows pressed";
         }
 
-        release (gesture.button);
+        release (gesture.button());
         if (gesture.withAlt)
             holdAlt (false);
         moveTo (parkingSpot);
@@ -453,6 +468,30 @@ TEST_P (HostedEditor, DraggingProbeOneMovesItsPositionAsTheHostSeesIt)
 
     EXPECT_TRUE (waitUntilShown ([&] { return contentShown(); }));
     save ("probe-dragged");
+}
+
+// Every page in the real window, with the longest values in its boxes, for a person to look at.
+TEST_P (HostedEditor, EveryPageShowsLongValuesOnTheScreen)
+{
+    if (! screenFollowsRepaints)
+        GTEST_SKIP() << "the screen does not show the plug-in's repaints here";
+
+    for (const auto& [id, text] : longValues)
+    {
+        auto* parameter = PluginHost::parameterWithId (*instance, id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->getValueForText (text));
+        ASSERT_EQ (parameter->getCurrentValueAsText(), text) << id;
+    }
+    ASSERT_NO_FATAL_FAILURE (showContent());
+
+    for (int tab = 0; tab < static_cast<int> (std::size (tabNames)); ++tab)
+    {
+        click (onScreen (tabButton (tab).getCentre()));
+        moveTo (parkingSpot);
+        EXPECT_TRUE (waitUntilShown ([&] { return both (tabShown (tab, selectedTab), contentShown()); }));
+        save (juce::String ("long-values-") + tabNames[tab]);
+    }
 }
 
 // The whole right- or Alt-click is the clear: neither the keyboard focus a click gives nor a
