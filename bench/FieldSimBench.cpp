@@ -1,5 +1,5 @@
 #include "bench/FieldStepForms.h"
-#include "engine/FieldSim.h"
+#include "engine/field/FieldSim.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>

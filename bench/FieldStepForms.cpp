@@ -1,6 +1,6 @@
 #include "bench/FieldStepForms.h"
 
-#include "engine/ScalarFieldStep.h"
+#include "engine/field/ScalarFieldStep.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FieldSim.h"
+#include "engine/field/FieldSim.h"
 
 #include <array>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/DelayLine.h"
 #include "engine/EngineParameters.h"
-#include "engine/FieldSim.h"
-#include "engine/FrequencyShifter.h"
-#include "engine/GrainEngine.h"
-#include "engine/MorphFilter.h"
 #include "engine/ScanPaths.h"
-#include "engine/StereoStage.h"
 #include "engine/Vocabulary.h"
+#include "engine/field/FieldSim.h"
+#include "engine/stages/DelayLine.h"
+#include "engine/stages/FrequencyShifter.h"
+#include "engine/stages/GrainEngine.h"
+#include "engine/stages/MorphFilter.h"
+#include "engine/stages/StereoStage.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,6 +1,6 @@
 #include "TestSignals.h"
 
-#include "engine/DelayLine.h"
+#include "engine/stages/DelayLine.h"
 
 #include <gtest/gtest.h>
 

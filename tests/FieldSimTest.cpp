@@ -1,4 +1,4 @@
-#include "engine/FieldSim.h"
+#include "engine/field/FieldSim.h"
 
 #include <gtest/gtest.h>
 

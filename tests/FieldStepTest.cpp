@@ -1,6 +1,6 @@
-#include "engine/FieldSim.h"
-#include "engine/FieldStep.h"
-#include "engine/ScalarFieldStep.h"
+#include "engine/field/FieldSim.h"
+#include "engine/field/FieldStep.h"
+#include "engine/field/ScalarFieldStep.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_basics/juce_audio_basics.h>

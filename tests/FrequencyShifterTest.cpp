@@ -1,6 +1,6 @@
 #include "TestSignals.h"
 
-#include "engine/FrequencyShifter.h"
+#include "engine/stages/FrequencyShifter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/MorphFilter.h"
+#include "engine/stages/MorphFilter.h"
 
 #include "tests/TestSignals.h"
 

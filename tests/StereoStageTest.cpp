@@ -1,6 +1,6 @@
 #include "TestSignals.h"
 
-#include "engine/StereoStage.h"
+#include "engine/stages/StereoStage.h"
 
 #include <gtest/gtest.h>
 

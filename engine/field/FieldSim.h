@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FieldStep.h"
+#include "engine/field/FieldStep.h"
 
 #include <array>
 #include <atomic>

@@ -2,10 +2,10 @@
 // code that runs after the check for AVX2 may live here: anything shared with other files, such
 // as the standard library's inline functions, could be emitted here with AVX2 instructions and be
 // picked by the linker for every caller.
-#include "engine/FieldStep.h"
+#include "engine/field/FieldStep.h"
 
 #if defined(__AVX2__)
-#include "engine/FieldStepKernel.h"
+#include "engine/field/FieldStepKernel.h"
 
 #include <immintrin.h>
 

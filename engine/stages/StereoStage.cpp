@@ -1,4 +1,4 @@
-#include "engine/StereoStage.h"
+#include "engine/stages/StereoStage.h"
 
 #include "engine/Numeric.h"
 

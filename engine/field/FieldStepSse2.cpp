@@ -1,7 +1,7 @@
-#include "engine/FieldStep.h"
+#include "engine/field/FieldStep.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
-#include "engine/FieldStepKernel.h"
+#include "engine/field/FieldStepKernel.h"
 
 #include <emmintrin.h>
 

@@ -1,4 +1,4 @@
-#include "engine/FrequencyShifter.h"
+#include "engine/stages/FrequencyShifter.h"
 
 #include "engine/Numeric.h"
 

@@ -1,9 +1,9 @@
 // Built with AVX-512F enabled; contraction is off, so no product is ever fused into a sum.
 // As with the AVX2 file, only code that runs after the check for the instructions may live here.
-#include "engine/FieldStep.h"
+#include "engine/field/FieldStep.h"
 
 #if defined(__AVX512F__)
-#include "engine/FieldStepKernel.h"
+#include "engine/field/FieldStepKernel.h"
 
 // GCC 12's own AVX-512 intrinsics start their results from an undefined vector and then warn
 // about it.

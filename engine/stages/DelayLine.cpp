@@ -1,4 +1,4 @@
-#include "engine/DelayLine.h"
+#include "engine/stages/DelayLine.h"
 
 #include "engine/Numeric.h"
 #include "engine/Vocabulary.h"

@@ -1,7 +1,7 @@
-#include "engine/FieldSim.h"
+#include "engine/field/FieldSim.h"
 
-#include "engine/FieldStep.h"
 #include "engine/Numeric.h"
+#include "engine/field/FieldStep.h"
 
 #include <algorithm>
 #include <cmath>

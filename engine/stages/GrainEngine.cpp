@@ -1,4 +1,4 @@
-#include "engine/GrainEngine.h"
+#include "engine/stages/GrainEngine.h"
 
 #include "engine/Numeric.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/FieldStep.h"
 #include "engine/Numeric.h"
+#include "engine/field/FieldStep.h"
 
 // The model step written cell by cell, exactly as the formula reads: the reference that the vector
 // forms must match bit for bit, and the form used for grids too narrow for them.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FieldStep.h"
+#include "engine/field/FieldStep.h"
 
 // The model step over whole vectors of cells, for any `Lanes`: a vector type of `Lanes::size`
 // floats with load, store, broadcast, add, sub, mul, min, max, and two shuffles for the torus's

@@ -1,6 +1,6 @@
-#include "engine/FieldStep.h"
+#include "engine/field/FieldStep.h"
 
-#include "engine/ScalarFieldStep.h"
+#include "engine/field/ScalarFieldStep.h"
 
 namespace
 {
