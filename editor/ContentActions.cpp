@@ -1,9 +1,9 @@
 #include "editor/OndrilContent.h"
 
 #include "editor/Palette.h"
-#include "engine/FactoryPresets.h"
 #include "engine/OndrilAudioProcessor.h"
 #include "engine/ParameterLayout.h"
+#include "engine/PatchValues.h"
 
 namespace
 {

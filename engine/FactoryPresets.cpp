@@ -191,16 +191,3 @@ void OndrilAudioProcessor::loadFactoryPreset (int index)
         if (const auto& path = preset->paths[static_cast<size_t> (i)]; ! path.empty())
             setScanPath (i, path);
 }
-
-void OndrilAudioProcessor::resetParametersToDefaults()
-{
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            ranged->setValueNotifyingHost (ranged->getDefaultValue());
-}
-
-void OndrilAudioProcessor::clearAllScanPaths()
-{
-    for (int i = 0; i < numScans; ++i)
-        clearScanPath (i);
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PatchValues.h"
 #include "engine/ScanPaths.h"
 #include "engine/Vocabulary.h"
 
@@ -7,14 +8,6 @@
 
 #include <array>
 #include <vector>
-
-// A parameter's value in its own units: Hz, milliseconds, 1 for a switch that is on, the index of
-// a choice.
-struct ParameterValue
-{
-    juce::String id;
-    float value;
-};
 
 // A whole patch: the parameters it sets, applied in order over the defaults, and a path for each
 // scan (an empty path leaves that scan without one).
@@ -24,23 +17,6 @@ struct FactoryPreset
     std::vector<ParameterValue> values;
     std::array<ScanPath, numScans> paths;
 };
-
-// A named pair of plain values for the parameters "feed" and "kill".
-struct FieldPattern
-{
-    juce::String name;
-    float feedRate;
-    float killRate;
-};
-
-inline const std::array<FieldPattern, 6> fieldPatterns { {
-    { "Spots", 0.0367f, 0.0649f },
-    { "Coral", 0.0545f, 0.062f },
-    { "Stripes", 0.058f, 0.065f },
-    { "Cells", 0.039f, 0.058f },
-    { "Pulse", 0.025f, 0.06f },
-    { "Drift", 0.014f, 0.045f },
-} };
 
 // The factory presets, built on the first call (safely under concurrent first calls) and read-only
 // from then on.

@@ -172,6 +172,13 @@ void OndrilAudioProcessor::setParameterValue (const juce::String& parameterID, f
     }
 }
 
+void OndrilAudioProcessor::resetParametersToDefaults()
+{
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            ranged->setValueNotifyingHost (ranged->getDefaultValue());
+}
+
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new OndrilAudioProcessor();

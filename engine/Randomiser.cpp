@@ -1,7 +1,7 @@
-#include "engine/FactoryPresets.h"
 #include "engine/Numeric.h"
 #include "engine/OndrilAudioProcessor.h"
 #include "engine/ParameterLayout.h"
+#include "engine/PatchValues.h"
 
 #include <cmath>
 #include <initializer_list>

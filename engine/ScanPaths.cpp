@@ -78,6 +78,12 @@ void OndrilAudioProcessor::clearScanPath (int index)
     resampleScanPath (index);
 }
 
+void OndrilAudioProcessor::clearAllScanPaths()
+{
+    for (int i = 0; i < numScans; ++i)
+        clearScanPath (i);
+}
+
 // Writers are serialised by scanPathLock. The buffer written is the one the audio thread is not
 // reading: normally the inactive one at once; when a tick that loaded the index before the last
 // switch is still reading it, the writer waits the few operations until that tick lets go. The

@@ -1,7 +1,7 @@
 #include "ProcessorTestAccess.h"
 
-#include "engine/FactoryPresets.h"
 #include "engine/ParameterLayout.h"
+#include "engine/PatchValues.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "../ProcessorTestAccess.h"
 
 #include "editor/Palette.h"
-#include "engine/FactoryPresets.h"
 #include "engine/ParameterLayout.h"
+#include "engine/PatchValues.h"
 
 #include <vector>
 
