@@ -64,7 +64,8 @@ public:
     void clearScanPath (int index);
     void resampleScanPath (int index);
 
-    // Whether the scan's published path is active (at least two points). Safe on any thread.
+    // Whether the scan's published path is active (at least two points). Safe on any thread; an
+    // index outside 0..2 means the nearest valid one.
     bool hasScanPath (int index) const noexcept;
 
     // The editor's copy of the field's V as the last tick published it.

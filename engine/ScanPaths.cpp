@@ -107,7 +107,7 @@ void OndrilAudioProcessor::resampleScanPath (int index)
 // a complete publication, the current one or one just replaced.
 bool OndrilAudioProcessor::hasScanPath (int index) const noexcept
 {
-    const auto path = static_cast<size_t> (index);
+    const auto path = static_cast<size_t> (clampPathIndex (index));
     return resampledCounts[path][static_cast<size_t> (activePathBuffer[path].load())].load() >= 2;
 }
 

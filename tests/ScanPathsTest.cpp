@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -288,6 +289,35 @@ TEST_F (ScanPathPublication, IndexOutsideTheRangeMeansTheNearestPath)
 
         const auto& raw = processor.rawScanPaths[static_cast<size_t> (c.edited)];
         EXPECT_EQ (raw, c.edit == Edit::clear ? ScanPath {} : edited) << context;
+    }
+}
+
+// The query follows the edits' rule: an index outside 0..2 asks about the nearest path. Each case is
+// asked with that path active and the others empty, then the other way round.
+TEST_F (ScanPathPublication, AnIndexOutsideTheRangeAsksAboutTheNearestPath)
+{
+    struct Case
+    {
+        int requested;
+        int nearest;
+    };
+
+    const Case cases[] = {
+        { std::numeric_limits<int>::min(), 0 }, { -5, 0 }, { -1, 0 }, { 3, 2 }, { 7, 2 }, { std::numeric_limits<int>::max(), 2 },
+    };
+
+    const ScanPath line { { 0.2f, 0.2f }, { 0.8f, 0.6f } };
+
+    for (const auto& c : cases)
+    {
+        for (const bool nearestActive : { true, false })
+        {
+            for (int i = 0; i < numScans; ++i)
+                processor.setScanPath (i, (i == c.nearest) == nearestActive ? line : ScanPath {});
+
+            EXPECT_EQ (processor.hasScanPath (c.requested), nearestActive)
+                << "index " << c.requested << " with path " << c.nearest << (nearestActive ? " active" : " empty");
+        }
     }
 }
 
