@@ -1,6 +1,7 @@
 #include "editor/FieldView.h"
 
 #include "editor/Palette.h"
+#include "engine/EdgeCurve.h"
 #include "engine/Numeric.h"
 #include "engine/OndrilAudioProcessor.h"
 #include "engine/ParameterLayout.h"
@@ -180,28 +181,22 @@ void FieldView::paintEdges (juce::Graphics& g) const
         const auto index = static_cast<size_t> (i);
         const int link = choiceIndex (edgeLinkValues[index]);
 
-        if (link < 1 || link > 6)
+        if (! choosesPair (edgeProbePairs, link))
             continue;
 
         const auto pair = edgeProbePairs[static_cast<size_t> (link)];
         const auto pa = probePosition (pair.first);
         const auto pb = probePosition (pair.second);
         const auto activity = clamp (processor.edgeOutputs[index].load(), 0.0f, 1.0f);
-        const auto bend = plainValue (edgeBendValues[index]);
+        // The curve is bent in field units, as the engine reads it, then drawn in pixels.
+        const auto curve = makeEdgeCurve ({ pa.x / w, pa.y / h }, { pb.x / w, pb.y / h }, plainValue (edgeBendValues[index]));
 
-        const juce::Point<float> a (pa.x / w, pa.y / h);
-        const juce::Point<float> b (pb.x / w, pb.y / h);
-        const auto d = b - a;
-        const auto length = std::sqrt (d.x * d.x + d.y * d.y);
-        const auto normal = juce::Point<float> (-d.y, d.x) / (length + 0.00001f);
-        const auto control = (a + b) / 2.0f + normal * bend * 0.5f;
-
-        juce::Path curve;
-        curve.startNewSubPath (pa);
-        curve.quadraticTo (control.x * w, control.y * h, pb.x, pb.y);
+        juce::Path stroke;
+        stroke.startNewSubPath (pa);
+        stroke.quadraticTo (curve.control.x * w, curve.control.y * h, pb.x, pb.y);
 
         g.setColour (Palette::cream.withAlpha (0.2f + 0.6f * activity));
-        g.strokePath (curve, juce::PathStrokeType (1.0f + 2.5f * activity));
+        g.strokePath (stroke, juce::PathStrokeType (1.0f + 2.5f * activity));
     }
 }
 
@@ -228,7 +223,7 @@ void FieldView::paintProximityLine (juce::Graphics& g) const
 {
     const int pairIndex = choiceIndex (proxPairValue);
 
-    if (pairIndex < 1 || pairIndex > 3)
+    if (! choosesPair (proxScanPairs, pairIndex))
         return;
 
     const auto pair = proxScanPairs[static_cast<size_t> (pairIndex)];

@@ -1,3 +1,4 @@
+#include "engine/EdgeCurve.h"
 #include "engine/Numeric.h"
 #include "engine/OndrilAudioProcessor.h"
 
@@ -87,7 +88,7 @@ void OndrilAudioProcessor::readEdges (ModulationSums& sums)
         const int link = choiceOf (edge.link);
 
         // Unlinked: no value, and the history waits for the next tick in which the edge is linked.
-        if (link < 1 || link >= static_cast<int> (edgeProbePairs.size()))
+        if (! choosesPair (edgeProbePairs, link))
         {
             edgeOutputs[g].store (0.0f);
             continue;
@@ -105,16 +106,7 @@ float OndrilAudioProcessor::readEdge (int edge, int link)
 {
     const auto& edgeParameters = params.edges[static_cast<size_t> (edge)];
     const auto pair = edgeProbePairs[static_cast<size_t> (link)];
-    const auto a = probePosition (pair.first);
-    const auto b = probePosition (pair.second);
-    const float bend = valueOf (edgeParameters.bend);
-
-    // Control point: at bend ±1 it lies 0.5 from the midpoint, at right angles to the edge.
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const float inverseLength = 1.0f / (std::sqrt (dx * dx + dy * dy) + 0.00001f);
-    const float cx = (a.x + b.x) * 0.5f + -dy * inverseLength * bend * 0.5f;
-    const float cy = (a.y + b.y) * 0.5f + dx * inverseLength * bend * 0.5f;
+    const auto curve = makeEdgeCurve (probePosition (pair.first), probePosition (pair.second), valueOf (edgeParameters.bend));
 
     auto& history = edgeHistory[static_cast<size_t> (edge)];
     float sum = 0.0f;
@@ -124,11 +116,8 @@ float OndrilAudioProcessor::readEdge (int edge, int link)
 
     for (size_t j = 0; j < history.size(); ++j)
     {
-        const float t = static_cast<float> (j) / static_cast<float> (history.size() - 1);
-        const float u = 1.0f - t;
-        const float px = u * u * a.x + 2.0f * u * t * cx + t * t * b.x;
-        const float py = u * u * a.y + 2.0f * u * t * cy + t * t * b.y;
-        const float s = field.sample (px, py);
+        const auto point = curve.pointAt (static_cast<float> (j) / static_cast<float> (history.size() - 1));
+        const float s = field.sample (point.x, point.y);
 
         const float previous = history[j];
         history[j] = s;
@@ -204,7 +193,7 @@ void OndrilAudioProcessor::readProximity (ModulationSums& sums)
 {
     const int pair = choiceOf (params.proxPair);
 
-    if (pair >= 1 && pair < static_cast<int> (proxScanPairs.size()))
+    if (choosesPair (proxScanPairs, pair))
     {
         const auto scans = proxScanPairs[static_cast<size_t> (pair)];
 

@@ -63,14 +63,21 @@ struct IndexPair
 };
 
 // The two probes an edge joins, by edge link value. Value 0 ("Off") joins nothing; callers read
-// only values 1..6.
+// only the values `choosesPair` accepts.
 inline constexpr std::array<IndexPair, 7> edgeProbePairs { {
     { -1, -1 }, { 0, 1 }, { 0, 2 }, { 0, 3 }, { 1, 2 }, { 1, 3 }, { 2, 3 } } };
 
 // The two scans the proximity source measures, by pair value. Value 0 ("Off") measures nothing;
-// callers read only values 1..3.
+// callers read only the values `choosesPair` accepts.
 inline constexpr std::array<IndexPair, 4> proxScanPairs { {
     { -1, -1 }, { 0, 1 }, { 0, 2 }, { 1, 2 } } };
+
+// Whether a choice value picks one of the table's pairs: any entry but the first ("Off").
+template <size_t size>
+constexpr bool choosesPair (const std::array<IndexPair, size>&, int value) noexcept
+{
+    return value >= 1 && value < static_cast<int> (size);
+}
 
 // Length of each note division in beats (one beat = a quarter note), by division index.
 // Callers clamp the index to 0..7 first.
