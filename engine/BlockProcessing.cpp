@@ -218,8 +218,7 @@ void OndrilAudioProcessor::runDueTicks (int numSamples)
 
 void OndrilAudioProcessor::sendSourceValues (juce::MidiBuffer& midi)
 {
-    if (midiOutEnableRaw == nullptr || midiOutHighResRaw == nullptr || midiOutChanRaw == nullptr
-        || midiOutEnableRaw->load() <= 0.5f)
+    if (! allPresent (midiOutEnableRaw, midiOutHighResRaw, midiOutChanRaw) || midiOutEnableRaw->load() <= 0.5f)
         return;
 
     const bool highRes = midiOutHighResRaw->load() > 0.5f;
@@ -248,7 +247,7 @@ void OndrilAudioProcessor::sendSourceCC (juce::MidiBuffer& midi, bool highRes, i
 {
     const auto i = static_cast<size_t> (source);
 
-    if (sourceOutEnableRaw[i] == nullptr || sourceOutCCRaw[i] == nullptr || sourceOutEnableRaw[i]->load() < 0.5f)
+    if (! allPresent (sourceOutEnableRaw[i], sourceOutCCRaw[i]) || sourceOutEnableRaw[i]->load() < 0.5f)
         return;
 
     const int controller = clamp (static_cast<int> (sourceOutCCRaw[i]->load()), 0, 127);

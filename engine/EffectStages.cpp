@@ -17,16 +17,6 @@ float OndrilAudioProcessor::modulatedPlainValue (const juce::RangedAudioParamete
     return parameter.getNormalisableRange().convertFrom0to1 (modulatedValue (parameter, target));
 }
 
-namespace
-{
-// A stage whose parameters are not all in the store stays off.
-template <typename... Parameters>
-bool allPresent (const Parameters*... parameters) noexcept
-{
-    return ((parameters != nullptr) && ...);
-}
-} // namespace
-
 void OndrilAudioProcessor::processFilterStage (juce::AudioBuffer<float>& buffer)
 {
     if (! allPresent (filtCutoffParam, filtResoParam, filtMorphParam))

@@ -7,6 +7,14 @@
 #include <array>
 #include <atomic>
 
+// Whether every one of the parameter pointers given was found in the store: what reads a missing
+// parameter stays off.
+template <typename... Parameters>
+constexpr bool allPresent (const Parameters*... parameters) noexcept
+{
+    return ((parameters != nullptr) && ...);
+}
+
 // The plain values of every parameter the engine reads, resolved from the parameter store once, so
 // that the audio thread never looks a parameter up by its ID.
 struct EngineParameters

@@ -2,6 +2,7 @@
 
 #include "engine/Numeric.h"
 #include "engine/Vocabulary.h"
+#include "engine/stages/RingRead.h"
 
 #include <algorithm>
 #include <limits>
@@ -85,21 +86,8 @@ float DelayLine::processSample (std::vector<float>& ring, float& toneState, floa
 // Linear interpolation between the two ring entries around writePos - delaySamples.
 float DelayLine::readDelayed (const std::vector<float>& ring) const noexcept
 {
-    const auto length = static_cast<float> (bufferLength);
-    float r = static_cast<float> (writePos) - delaySamples;
-
-    while (r < 0.0f)
-        r += length;
-
-    // A position a hair below 0 can round up to the full length when wrapped.
-    if (r >= length)
-        r -= length;
-
-    const int j = static_cast<int> (r);
-    const float f = r - static_cast<float> (j);
-    const int j1 = j + 1 == bufferLength ? 0 : j + 1;
-    const float a = ring[static_cast<size_t> (j)];
-    return a + (ring[static_cast<size_t> (j1)] - a) * f;
+    const auto position = wrapRingPosition (static_cast<float> (writePos) - delaySamples, static_cast<float> (bufferLength));
+    return readRingAt (ring, position);
 }
 
 void DelayLine::processReverb (juce::AudioBuffer<float>& buffer, int channels) noexcept

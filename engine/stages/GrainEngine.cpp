@@ -1,6 +1,7 @@
 #include "engine/stages/GrainEngine.h"
 
 #include "engine/Numeric.h"
+#include "engine/stages/RingRead.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,18 +93,7 @@ float GrainEngine::startPosition (float offsetFraction) const noexcept
     const auto minOffset = static_cast<float> (0.01 * sampleRate);
     const auto maxOffset = static_cast<float> (0.9 * sampleRate);
     const float offset = minOffset + (maxOffset - minOffset) * spread * offsetFraction;
-    const auto length = static_cast<float> (bufferLength);
-
-    float start = static_cast<float> (writePos) - offset;
-
-    while (start < 0.0f)
-        start += length;
-
-    // A start a hair below 0 can round up to the full length when wrapped.
-    if (start >= length)
-        start -= length;
-
-    return start;
+    return wrapRingPosition (static_cast<float> (writePos) - offset, static_cast<float> (bufferLength));
 }
 
 void GrainEngine::playGrains (float* wet, int channels) noexcept
@@ -114,17 +104,9 @@ void GrainEngine::playGrains (float* wet, int channels) noexcept
             continue;
 
         const float window = 0.5f - 0.5f * std::cos (6.2831855f * grain.phase);
-        const int j = static_cast<int> (grain.position);
-        const int j1 = j + 1 == bufferLength ? 0 : j + 1;
-        const float f = grain.position - static_cast<float> (j);
 
         for (int ch = 0; ch < channels; ++ch)
-        {
-            const auto& ring = buffers[static_cast<size_t> (ch)];
-            const float a = ring[static_cast<size_t> (j)];
-            const float b = ring[static_cast<size_t> (j1)];
-            wet[ch] += (a + (b - a) * f) * window;
-        }
+            wet[ch] += readRingAt (buffers[static_cast<size_t> (ch)], grain.position) * window;
 
         advance (grain);
     }
