@@ -33,3 +33,21 @@ build_windows() {
         -DCMAKE_PREFIX_PATH="$codecs/prefix" -DCMAKE_FIND_ROOT_PATH="$codecs/prefix" \
         -DONDRIL_BUILD_BENCHMARKS=OFF
 }
+
+# run_under_wine_server <command...>: runs the command (the Windows build's tests) with the
+# wineserver of the prefix the headless tests share kept alive throughout, the prefix created
+# first if need be. Left to themselves, the tests started in parallel create the prefix and start
+# and stop its server between them, and a test that connects to a server just as it exits fails
+# before it runs. (The editor's test has a prefix of its own and runs alone in it.)
+run_under_wine_server() {
+    local wine_dir=/usr/lib/wine prefix="$project_root/$windows_build/wine" status=0
+    export WINEPREFIX="$prefix"
+    "$wine_dir/wineserver" --kill 2>/dev/null || true
+    mkdir -p "$prefix"
+    "$wine_dir/wineserver" --persistent
+    WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= "$wine_dir/wine64" wineboot --init >/dev/null 2>&1
+    "$@" || status=$?
+    "$wine_dir/wineserver" --kill || true
+    unset WINEPREFIX
+    return "$status"
+}

@@ -12,4 +12,4 @@ ctest --test-dir "$project_root/build/debug" --output-on-failure --parallel "$jo
 "$project_root/scripts/run-sanitizers.sh"
 
 build_windows all
-ctest --test-dir "$project_root/$windows_build" --output-on-failure --parallel "$jobs"
+run_under_wine_server ctest --test-dir "$project_root/$windows_build" --output-on-failure --parallel "$jobs"
