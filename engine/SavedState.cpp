@@ -14,6 +14,8 @@ namespace
 {
 const juce::Identifier scanPathsTag ("scanPaths");
 const juce::Identifier morphTag ("morph");
+const juce::Identifier parameterIdTag ("id");
+const juce::Identifier parameterValueTag ("value");
 constexpr int coordinateDecimals = 4;
 
 juce::Identifier indexedAttribute (const char* prefix, int index)
@@ -132,11 +134,24 @@ StateXml readStateXml (const void* data, int sizeInBytes)
     return { juce::AudioProcessor::getXmlFromBinary (repaired.getData(), static_cast<int> (repaired.getSize())), true };
 }
 
-// A path text that held bytes that are not UTF-8 cannot be read: like a snapshot that cannot be
+// A text that held bytes that are not UTF-8 cannot be read: like a snapshot that cannot be
 // decoded, it leaves what it would have replaced as it was.
-bool isReadablePathText (const juce::String& text, bool textWasRepaired)
+bool isReadableText (const juce::String& text, bool textWasRepaired)
 {
     return ! (textWasRepaired && text.containsChar (juce::juce_wchar (0xfffd)));
+}
+
+// The store takes a parameter's value from any child of the root whose id names it, and a damaged
+// value would read as a number cut short, or as 0, the bottom of the range. Such a value becomes
+// the parameter's current one, so that the parameter stays as it was. (Without its child at all,
+// the store would reset the parameter to its default.)
+void keepParametersWithUnreadableValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& store,
+                                         bool textWasRepaired)
+{
+    for (auto child : state)
+        if (! isReadableText (child.getProperty (parameterValueTag).toString(), textWasRepaired))
+            if (const auto* current = store.getRawParameterValue (child.getProperty (parameterIdTag).toString()))
+                child.setProperty (parameterValueTag, current->load(), nullptr);
 }
 } // namespace
 
@@ -199,13 +214,14 @@ void OndrilAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (xml == nullptr)
         return;
 
-    const auto state = juce::ValueTree::fromXml (*xml);
+    auto state = juce::ValueTree::fromXml (*xml);
     const auto paths = state.getChildWithName (scanPathsTag);
+    keepParametersWithUnreadableValues (state, parameters, textWasRepaired);
     parameters.replaceState (state);
 
     if (paths.isValid())
         for (int i = 0; i < numScans; ++i)
-            if (const auto text = paths.getProperty (indexedAttribute ("s", i)).toString(); isReadablePathText (text, textWasRepaired))
+            if (const auto text = paths.getProperty (indexedAttribute ("s", i)).toString(); isReadableText (text, textWasRepaired))
                 setScanPathFromText (i, text);
 
     if (const auto morph = state.getChildWithName (morphTag); morph.isValid())

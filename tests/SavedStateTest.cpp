@@ -356,6 +356,43 @@ TEST_F (SavedState, APathTextThatIsNotUtf8LeavesOnlyThatPath)
     }
 }
 
+// A parameter's value that is not UTF-8 cannot be read either: that parameter stays as it was
+// (read as a number, the damaged cutoff would fall to the bottom of its range and all but mute
+// the plug-in), and so does the damaged path, while everything else in the block is restored.
+TEST_F (SavedState, AValueAndAPathTextThatAreNotUtf8LeaveOnlyThatParameterAndThatPath)
+{
+    processor.setParameterValue ("filtCutoff", 5000.0f);
+    processor.setParameterValue ("feed", 0.03f);
+    processor.setParameterValue ("p2target", 7.0f);
+    processor.setScanPath (0, { { 0.1f, 0.1f }, { 0.9f, 0.9f } });
+    processor.setScanPath (1, { { 0.2f, 0.4f }, { 0.6f, 0.8f } });
+    processor.setScanPath (2, { { 0.25f, 0.5f }, { 0.3f, 0.75f } });
+    capture (0, 0.375f);
+    capture (1, 0.625f);
+    const auto block = save();
+    const char* const cutoffValue = "\"filtCutoff\" value=\"5000";
+    const auto firstDigit = std::strlen (cutoffValue) - 4;
+
+    for (const auto stray : strayBytes)
+    {
+        SCOPED_TRACE (testing::Message() << "byte " << static_cast<int> (stray));
+        OndrilAudioProcessor other;
+        other.setParameterValue ("filtCutoff", 800.0f);
+        const auto keptCutoff = other.parameters.getRawParameterValue ("filtCutoff")->load();
+        other.setScanPath (0, { { 0.5f, 0.5f }, { 0.5f, 0.7f } });
+        const auto damaged = withStrayByte (withStrayByte (block, cutoffValue, firstDigit, stray), "0.1000,0.1000", 6, stray);
+        restorePlayed (other, damaged);
+
+        for (const auto& [id, value] : parameterValues (processor))
+            EXPECT_EQ (other.parameters.getRawParameterValue (id)->load(), id == "filtCutoff" ? keptCutoff : value) << id;
+        EXPECT_EQ (other.scanPathToText (0), "0.5000,0.5000;0.5000,0.7000");
+        EXPECT_EQ (other.scanPathToText (1), "0.2000,0.4000;0.6000,0.8000");
+        EXPECT_EQ (other.scanPathToText (2), "0.2500,0.5000;0.3000,0.7500");
+        EXPECT_EQ (other.field.snapshotV[0], std::vector<float> (gridCells, 0.375f));
+        EXPECT_EQ (other.field.snapshotV[1], std::vector<float> (gridCells, 0.625f));
+    }
+}
+
 // A length field that promises more than the block holds: the text is what is there.
 TEST_F (SavedState, ALengthBeyondTheBlockReadsTheBytesPresent)
 {
