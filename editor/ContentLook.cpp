@@ -20,6 +20,13 @@ constexpr float fontToBoxHeight = 0.85f;
 
 const juce::BorderSize<int> textBorder { 1, 3, 1, 1 };
 
+// The framework's tick box: 1.1 times its caption's font, which is 0.75 of the toggle's height but
+// no more than 15; its outline is a 1-pixel line centred on the box's edge.
+constexpr float largestToggleFont = 15.0f;
+constexpr float toggleFontToHeight = 0.75f;
+constexpr float tickBoxToFont = 1.1f;
+constexpr float tickBoxOutline = 1.0f;
+
 juce::Rectangle<int> labelBounds (const juce::ComboBox& box)
 {
     return { 1, 1, box.getWidth() - 1 - arrowZoneWidth, box.getHeight() - 2 };
@@ -121,4 +128,24 @@ juce::Button* ContentLook::createSliderButton (juce::Slider& slider, bool isIncr
         button->setColour (juce::ComboBox::outlineColourId, slider.findColour (juce::Slider::textBoxOutlineColourId));
 
     return button;
+}
+
+// The framework's box, as large as it draws it for a toggle of this height but never larger than
+// the toggle can show whole, centred in the toggle.
+void ContentLook::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                                    bool shouldDrawButtonAsDown)
+{
+    if (button.getButtonText().isNotEmpty())
+    {
+        LookAndFeel_V4::drawToggleButton (g, button, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+        return;
+    }
+
+    const auto bounds = button.getLocalBounds().toFloat();
+    const auto frameworkSide = std::min (largestToggleFont, bounds.getHeight() * toggleFontToHeight) * tickBoxToFont;
+    const auto side = std::min (frameworkSide, std::min (bounds.getWidth(), bounds.getHeight()) - tickBoxOutline);
+    const auto box = bounds.withSizeKeepingCentre (side, side);
+
+    drawTickBox (g, button, box.getX(), box.getY(), box.getWidth(), box.getHeight(), button.getToggleState(),
+                 button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 }

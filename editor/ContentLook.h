@@ -2,14 +2,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The look of the content's controls: the framework's default look, except for combo boxes and the
-// buttons of a slider.
+// The look of the content's controls: the framework's default look, except for combo boxes, the
+// buttons of a slider and toggles without a caption.
 //
 // A combo box keeps a narrow arrow at its right edge and gives the rest to its text, in a font
 // sized so that its longest item fits; where even the smallest font is too wide, the text is
 // squeezed sideways, within a limit that keeps it readable. Its placeholder is drawn in its own
 // text colour, faded. A slider's − and + buttons take the button colours set on the slider, and
-// their outline from its text box.
+// their outline from its text box. A toggle without a caption is its tick box alone, drawn whole in
+// the middle of the toggle, where the framework's drawing, made to leave room for a caption, puts
+// it at the left and cuts it off in a toggle narrower than the box and its margin.
 class ContentLook final : public juce::LookAndFeel_V4
 {
 public:
@@ -31,4 +33,7 @@ public:
     void drawComboBoxTextWhenNothingSelected (juce::Graphics& g, juce::ComboBox& box, juce::Label& label) override;
 
     juce::Button* createSliderButton (juce::Slider& slider, bool isIncrement) override;
+
+    void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool shouldDrawButtonAsHighlighted,
+                           bool shouldDrawButtonAsDown) override;
 };

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +23,9 @@ constexpr int logicalWidth = 920;
 const juce::Rectangle<float> fieldView { 16.0f, 68.0f, 584.0f, 396.0f };
 constexpr int probesTab = 0;
 constexpr int edgesTab = 1;
+constexpr int scanTab = 2;
+constexpr int envTab = 3;
+constexpr int midiTab = 4;
 const char* const tabNames[] { "probes", "edges", "scan", "env", "midi" };
 
 juce::Rectangle<int> tabButton (int tab)
@@ -127,6 +133,80 @@ const std::pair<const char*, const char*> longValues[] {
     { "proxPair", "S1-S3" },         { "proxTarget", "Filter Morph" }, { "envTarget", "Filter Cutoff" },
     { "delaySync", "On" },           { "delayDiv", "1/16T" },
 };
+
+// A toggle without a caption: where it lies, and the routing page that shows it (or none, for a
+// toggle outside the pages).
+struct CaptionlessToggle
+{
+    std::string name;
+    int tab;
+    juce::Rectangle<int> bounds;
+};
+
+constexpr int noTab = -1;
+
+std::string indexed (const char* name, int index)
+{
+    return std::string (name) + "[" + std::to_string (index) + "]";
+}
+
+std::vector<CaptionlessToggle> everyCaptionlessToggle()
+{
+    std::vector<CaptionlessToggle> toggles {
+        { "morphEnableToggle", noTab, { 618, 397, 22, 26 } },  { "filterEnableToggle", noTab, { 16, 484, 26, 22 } },
+        { "grainEnableToggle", noTab, { 182, 484, 26, 22 } },  { "shiftEnableToggle", noTab, { 404, 484, 26, 22 } },
+        { "spaceEnableToggle", noTab, { 515, 484, 26, 22 } },  { "delaySyncToggle", noTab, { 541, 484, 22, 22 } },
+        { "stereoEnableToggle", noTab, { 792, 484, 26, 22 } }, { "brimEnableToggle", envTab, { 723, 260, 22, 22 } },
+        { "midiOutEnableToggle", midiTab, { 618, 95, 22, 20 } }, { "midiOutHighResToggle", midiTab, { 700, 95, 22, 20 } },
+    };
+    for (int k = 0; k < 4; ++k)
+        toggles.push_back ({ indexed ("lockToggles", k), noTab, { 700 + 24 * k, 426, 24, 18 } });
+    for (int i = 0; i < 3; ++i)
+        toggles.push_back ({ indexed ("scanSyncToggles", i), scanTab, { 685, 104 + 46 * i, 20, 22 } });
+    for (int k = 0; k < 13; ++k)
+        toggles.push_back ({ indexed ("midiSourceToggles", k), midiTab, { k < 7 ? 618 : 762, 123 + 24 * (k % 7), 22, 22 } });
+    return toggles;
+}
+
+// How far the box's sides may lie from where a centred box's would, in logical pixels.
+constexpr float tickBoxCentring = 2.0f;
+// A pixel further than this from the toggle's background in some channel belongs to the box: the
+// box's half-white outline lies 30 or more from the background where it covers a pixel whole, so
+// only the pixels it barely touches go unseen.
+constexpr int tickBoxContrast = 16;
+
+// The colour that most pixels of an area have.
+juce::Colour commonestColour (const juce::Image& image, juce::Rectangle<int> area)
+{
+    std::map<juce::uint32, int> counts;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            ++counts[image.getPixelAt (x, y).getARGB()];
+    const auto commonest = std::max_element (counts.begin(), counts.end(),
+                                             [] (const auto& a, const auto& b) { return a.second < b.second; });
+    return juce::Colour (commonest->first);
+}
+
+// The smallest rectangle that holds every pixel of the area that stands out from its background.
+juce::Rectangle<int> drawnBounds (const juce::Image& image, juce::Rectangle<int> area)
+{
+    const auto surround = commonestColour (image, area);
+    juce::Rectangle<int> drawn;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (EditorTest::colourDistance (image.getPixelAt (x, y), surround) > tickBoxContrast)
+                drawn = drawn.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : drawn.getUnion ({ x, y, 1, 1 });
+    return drawn;
+}
+
+// How far a rectangle's sides lie from those of the same rectangle centred in the area, along x
+// and along y.
+juce::Point<float> offCentre (juce::Rectangle<int> drawn, juce::Rectangle<int> area)
+{
+    const auto off = [] (int before, int after) { return static_cast<float> (std::abs (before - after)) / 2.0f; };
+    return { off (drawn.getX() - area.getX(), area.getRight() - drawn.getRight()),
+             off (drawn.getY() - area.getY(), area.getBottom() - drawn.getBottom()) };
+}
 
 // Whether the state the plug-in saves has slot A as expected: it saves the filled slots only.
 ::testing::AssertionResult savedSlotAIs (juce::AudioPluginInstance& instance, Slot expected)
@@ -271,8 +351,7 @@ protected:
     // Where a point of the content is on the desktop.
     juce::Point<int> onScreen (juce::Point<float> logical) const
     {
-        const auto scale = static_cast<float> (GetParam().width) / static_cast<float> (logicalWidth);
-        return editor->getScreenPosition() + (logical * scale).roundToInt();
+        return editor->getScreenPosition() + (logical * scale()).roundToInt();
     }
 
     juce::Point<int> onScreen (juce::Point<int> logical) const
@@ -291,10 +370,16 @@ protected:
         shot = robot.capture (window->getScreenBounds());
     }
 
+    // Where a point of the content is in the picture of the window.
+    juce::Point<int> inShot (juce::Point<int> logical) const
+    {
+        return onScreen (logical) - window->getScreenPosition();
+    }
+
     juce::Colour pixelAt (juce::Point<int> logical) const
     {
-        const auto inShot = onScreen (logical) - window->getScreenPosition();
-        return shot.getPixelAt (inShot.x, inShot.y);
+        const auto pixel = inShot (logical);
+        return shot.getPixelAt (pixel.x, pixel.y);
     }
 
     // Takes pictures of the window until `check` passes on one or the time is up; the last result.
@@ -321,6 +406,32 @@ protected:
             if (auto header = shows (spot, panel, bandTolerance); ! header)
                 return header;
         return shows (footerCorner, footerBand, bandTolerance);
+    }
+
+    // The toggle's tick box lies whole inside the toggle, clear of its edges, where a box cut off by
+    // the edge would reach it, and no further than the tolerance from its centre.
+    ::testing::AssertionResult showsWholeCentredBox (const CaptionlessToggle& toggle) const
+    {
+        const juce::Rectangle<int> area (inShot (toggle.bounds.getTopLeft()), inShot (toggle.bounds.getBottomRight()));
+        const auto box = drawnBounds (shot, area);
+
+        if (box.isEmpty())
+            return ::testing::AssertionFailure() << toggle.name << " shows no box";
+        if (! area.reduced (1).contains (box))
+            return ::testing::AssertionFailure() << toggle.name << "'s box " << box.toString() << " reaches the edge of "
+                                                 << area.toString() << ", where it is cut off";
+
+        const auto off = offCentre (box, area);
+        const auto tolerance = tickBoxCentring * scale();
+        if (off.x > tolerance || off.y > tolerance)
+            return ::testing::AssertionFailure() << toggle.name << "'s box " << box.toString() << " lies " << off.x << ", "
+                                                 << off.y << " pixels off the centre of " << area.toString();
+        return ::testing::AssertionSuccess();
+    }
+
+    float scale() const
+    {
+        return static_cast<float> (GetParam().width) / static_cast<float> (logicalWidth);
     }
 
     ::testing::AssertionResult tabShown (int tab, juce::Colour fill) const
@@ -502,6 +613,32 @@ TEST_P (HostedEditor, EveryPageShowsLongValuesOnTheScreen)
         moveTo (parkingSpot);
         EXPECT_TRUE (waitUntilShown ([&] { return both (tabShown (tab, selectedTab), contentShown()); }));
         save (juce::String ("long-values-") + tabNames[tab]);
+    }
+}
+
+// A toggle without a caption is its tick box alone, which it shows whole and in its middle, the
+// narrow sync toggles of the SCAN page among them.
+TEST_P (HostedEditor, EveryToggleWithoutACaptionShowsItsWholeBoxInItsMiddle)
+{
+    if (! screenFollowsRepaints)
+        GTEST_SKIP() << "the screen does not show the plug-in's repaints here";
+    ASSERT_NO_FATAL_FAILURE (showContent());
+
+    const auto toggles = everyCaptionlessToggle();
+    for (const auto tab : { probesTab, scanTab, envTab, midiTab })
+    {
+        click (onScreen (tabButton (tab).getCentre()));
+        moveTo (parkingSpot);
+        ASSERT_TRUE (waitUntilShown ([&] { return both (tabShown (tab, selectedTab), contentShown()); }));
+
+        // The toggles outside the pages are looked at once, with the first page.
+        for (const auto& toggle : toggles)
+        {
+            if ((toggle.tab == noTab ? probesTab : toggle.tab) == tab)
+            {
+                EXPECT_TRUE (showsWholeCentredBox (toggle));
+            }
+        }
     }
 }
 
