@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -14,7 +15,26 @@ bool isSnapshotSlot (int slot)
 }
 } // namespace
 
-OndrilAudioProcessor::OndrilAudioProcessor()
+// Keeps the message thread waiting while it lives, when the caller is another thread.
+struct OndrilAudioProcessor::MessageThreadHold
+{
+    MessageThreadHold()
+    {
+        if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+            lock.emplace();
+    }
+
+    std::optional<juce::MessageManagerLock> lock;
+};
+
+// A host may build the plug-in on a thread of its own while the message thread runs: the
+// framework's Linux wrapper, for one, runs a message thread of its own until the host lends it a
+// run loop. The parameter store starts its timer before it holds its parameters, and a tick that
+// came in the middle of the build would mark them written while they had no place in the state
+// yet, so that they would be saved without a value. The message thread waits for the whole build.
+OndrilAudioProcessor::OndrilAudioProcessor() : OndrilAudioProcessor (MessageThreadHold {}) {}
+
+OndrilAudioProcessor::OndrilAudioProcessor (const MessageThreadHold&)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),

@@ -107,6 +107,9 @@ public:
 private:
     friend struct ProcessorTestAccess;
 
+    struct MessageThreadHold;
+    explicit OndrilAudioProcessor (const MessageThreadHold&);
+
     using ModulationSums = std::array<float, ModulationTarget::count>;
 
     // The effect chain, in the order the block runs it.

@@ -6,9 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
+#include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#if JUCE_LINUX
+#include <csignal>
+#include <ctime>
+#include <unistd.h>
+#endif
 
 namespace
 {
@@ -333,4 +342,95 @@ TEST_F (Processor, StateRestoresEveryParameterIntoAnotherInstance)
 
     EXPECT_EQ (restored.parameters.getRawParameterValue ("mo12cc")->load(), 99.0f);
 }
+
+#if JUCE_LINUX
+// Stops the thread that makes it once, for longer than the parameter store's first timer tick takes
+// to come, at the given time from now: what a busy machine may do to a host's thread. A timer of
+// the thread's own raises a signal whose handler sleeps.
+class OneStall
+{
+public:
+    explicit OneStall (std::chrono::nanoseconds after)
+    {
+        struct sigaction action {};
+        action.sa_handler = [] (int)
+        {
+            const timespec stall { 0, 150'000'000 };
+            nanosleep (&stall, nullptr);
+        };
+        action.sa_flags = SA_RESTART;
+        sigaction (SIGRTMIN, &action, nullptr);
+
+        sigevent event {};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = SIGRTMIN;
+        event._sigev_un._tid = gettid(); // this C library does not name the field yet
+        timer_create (CLOCK_MONOTONIC, &event, &timer);
+
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds> (after);
+        itimerspec when {};
+        when.it_value.tv_sec = static_cast<time_t> (seconds.count());
+        when.it_value.tv_nsec = std::max<long> (1, static_cast<long> ((after - seconds).count()));
+        timer_settime (timer, 0, &when, nullptr);
+    }
+
+    ~OneStall() { timer_delete (timer); }
+
+private:
+    timer_t timer {};
+};
+
+// The IDs of the parameters whose saved state holds no value.
+juce::StringArray parametersSavedWithoutAValue (OndrilAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), static_cast<int> (block.getSize()));
+
+    juce::StringArray ids;
+    for (const auto* child : xml->getChildWithTagNameIterator ("PARAM"))
+        if (! child->hasAttribute ("value"))
+            ids.add (child->getStringAttribute ("id"));
+    return ids;
+}
+
+// A host may build the plug-in on a thread of its own while the message thread runs, and a busy
+// machine may stop that thread anywhere in the build for longer than a tick of the parameter
+// store's timer. Stopped at points spread over a whole build, every build still saves a value for
+// every parameter.
+TEST (ProcessorBuiltOnAHostThread, SavesAValueForEveryParameterWhereverTheBuildIsStopped)
+{
+    static constexpr int unstoppedBuilds = 3, stoppedBuilds = 24;
+    std::vector<std::unique_ptr<OndrilAudioProcessor>> built;
+
+    std::thread host ([&built]
+    {
+        auto buildTime = std::chrono::nanoseconds::max();
+        for (int i = 0; i < unstoppedBuilds; ++i)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            built.push_back (std::make_unique<OndrilAudioProcessor>());
+            buildTime = std::min (buildTime, std::chrono::nanoseconds (std::chrono::steady_clock::now() - start));
+        }
+
+        for (int i = 0; i < stoppedBuilds; ++i)
+        {
+            const OneStall stall (buildTime * i / stoppedBuilds);
+            built.push_back (std::make_unique<OndrilAudioProcessor>());
+        }
+
+        juce::MessageManager::getInstance()->stopDispatchLoop();
+    });
+
+    juce::MessageManager::getInstance()->runDispatchLoop();
+    host.join();
+
+    for (size_t i = unstoppedBuilds; i < built.size(); ++i)
+    {
+        const auto missing = parametersSavedWithoutAValue (*built[i]);
+        EXPECT_TRUE (missing.isEmpty()) << "build stopped at " << i - unstoppedBuilds << "/" << stoppedBuilds << " of its time: "
+                                        << missing.size() << " parameters saved without a value, from " << missing[0];
+    }
+}
+#endif
 } // namespace
