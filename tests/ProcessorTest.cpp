@@ -365,13 +365,13 @@ public:
         event.sigev_notify = SIGEV_THREAD_ID;
         event.sigev_signo = SIGRTMIN;
         event._sigev_un._tid = gettid(); // this C library does not name the field yet
-        timer_create (CLOCK_MONOTONIC, &event, &timer);
+        EXPECT_EQ (timer_create (CLOCK_MONOTONIC, &event, &timer), 0) << "no timer: the build would not be stopped";
 
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds> (after);
         itimerspec when {};
         when.it_value.tv_sec = static_cast<time_t> (seconds.count());
         when.it_value.tv_nsec = std::max<long> (1, static_cast<long> ((after - seconds).count()));
-        timer_settime (timer, 0, &when, nullptr);
+        EXPECT_EQ (timer_settime (timer, 0, &when, nullptr), 0) << "the timer was not set: the build would not be stopped";
     }
 
     ~OneStall() { timer_delete (timer); }
