@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <memory>
@@ -17,6 +18,14 @@
 #include <csignal>
 #include <ctime>
 #include <unistd.h>
+
+// One turn of the framework's message loop, the step that its own dispatch loops repeat. Built
+// without modal loops, as a plug-in is, the framework offers no loop that returns without stopping
+// the message loop for the rest of the process.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 #endif
 
 namespace
@@ -380,6 +389,14 @@ private:
     timer_t timer {};
 };
 
+// Dispatches messages on the message thread until `done` is set, leaving the loop free to run again.
+void dispatchMessagesUntil (const std::atomic<bool>& done)
+{
+    while (! done.load())
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
+
 // The IDs of the parameters whose saved state holds no value.
 juce::StringArray parametersSavedWithoutAValue (OndrilAudioProcessor& processor)
 {
@@ -402,8 +419,9 @@ TEST (ProcessorBuiltOnAHostThread, SavesAValueForEveryParameterWhereverTheBuildI
 {
     static constexpr int unstoppedBuilds = 3, stoppedBuilds = 24;
     std::vector<std::unique_ptr<OndrilAudioProcessor>> built;
+    std::atomic<bool> buildsDone { false };
 
-    std::thread host ([&built]
+    std::thread host ([&built, &buildsDone]
     {
         auto buildTime = std::chrono::nanoseconds::max();
         for (int i = 0; i < unstoppedBuilds; ++i)
@@ -419,10 +437,10 @@ TEST (ProcessorBuiltOnAHostThread, SavesAValueForEveryParameterWhereverTheBuildI
             built.push_back (std::make_unique<OndrilAudioProcessor>());
         }
 
-        juce::MessageManager::getInstance()->stopDispatchLoop();
+        buildsDone = true;
     });
 
-    juce::MessageManager::getInstance()->runDispatchLoop();
+    dispatchMessagesUntil (buildsDone);
     host.join();
 
     for (size_t i = unstoppedBuilds; i < built.size(); ++i)
