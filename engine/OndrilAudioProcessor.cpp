@@ -15,9 +15,15 @@ bool isSnapshotSlot (int slot)
 }
 } // namespace
 
-// Keeps the message thread waiting while it lives, when the caller is another thread.
+// Keeps the message thread waiting while it lives, when the caller is another thread. On Linux and
+// BSD only, where the framework's wrapper runs a message thread of its own and takes the same lock
+// when it builds or releases its objects off that thread. On Windows the wrapper takes none: it
+// makes the first thread that builds an instance the message thread, and a hold there would hang a
+// host that builds on a second thread once that first thread has ended, or while it waits for the
+// build.
 struct OndrilAudioProcessor::MessageThreadHold
 {
+#if JUCE_LINUX || JUCE_BSD
     MessageThreadHold()
     {
         if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
@@ -25,13 +31,14 @@ struct OndrilAudioProcessor::MessageThreadHold
     }
 
     std::optional<juce::MessageManagerLock> lock;
+#endif
 };
 
 // A host may build the plug-in on a thread of its own while the message thread runs: the
-// framework's Linux wrapper, for one, runs a message thread of its own until the host lends it a
-// run loop. The parameter store starts its timer before it holds its parameters, and a tick that
-// came in the middle of the build would mark them written while they had no place in the state
-// yet, so that they would be saved without a value. The message thread waits for the whole build.
+// framework's Linux wrapper runs a message thread of its own until the host lends it a run loop.
+// The parameter store starts its timer before it holds its parameters, and a tick that came in the
+// middle of the build would mark them written while they had no place in the state yet, so that
+// they would be saved without a value. There the message thread waits for the whole build.
 OndrilAudioProcessor::OndrilAudioProcessor() : OndrilAudioProcessor (MessageThreadHold {}) {}
 
 OndrilAudioProcessor::OndrilAudioProcessor (const MessageThreadHold&)

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <limits>
 #include <memory>
 #include <thread>
@@ -449,6 +450,25 @@ TEST (ProcessorBuiltOnAHostThread, SavesAValueForEveryParameterWhereverTheBuildI
         EXPECT_TRUE (missing.isEmpty()) << "build stopped at " << i - unstoppedBuilds << "/" << stoppedBuilds << " of its time: "
                                         << missing.size() << " parameters saved without a value, from " << missing[0];
     }
+}
+#endif
+
+#if ! (JUCE_LINUX || JUCE_BSD)
+// A host may build the plug-in on a thread of its own while its message thread waits for that
+// build, as a host that loads a project's tracks in parallel does. The build must not wait for the
+// message thread in turn. A build that hangs is left to itself, so that it fails the test rather
+// than stalling the run.
+TEST (ProcessorBuiltOnAHostThread, IsBuiltWhileTheMessageThreadWaitsForTheBuild)
+{
+    using Built = std::promise<std::unique_ptr<OndrilAudioProcessor>>;
+    const auto built = std::make_shared<Built>();
+    auto processor = built->get_future();
+
+    std::thread ([built] { built->set_value (std::make_unique<OndrilAudioProcessor>()); }).detach();
+
+    ASSERT_TRUE (processor.wait_for (std::chrono::seconds (10)) == std::future_status::ready)
+        << "the build on the host's thread waits for the message thread, which waits for the build";
+    EXPECT_NE (processor.get(), nullptr);
 }
 #endif
 } // namespace
